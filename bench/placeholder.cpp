@@ -1,0 +1,2 @@
+// PLACEHOLDER: to be replaced by its implementation.
+int main() { return 0; }

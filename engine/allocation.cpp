@@ -1,0 +1,14 @@
+#include "engine/allocation.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+constexpr int EXIT_OUT_OF_MEMORY = 3;
+}
+
+void out_of_memory()
+{
+    std::printf("End of memory! You better stop playing!");
+    std::exit(EXIT_OUT_OF_MEMORY);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The position record, the piece vocabulary and copy-make.
+
+#include <cstdint>
+
+using PieceCode = std::uint32_t;
+
+constexpr PieceCode EMPTY = 0;
+constexpr PieceCode WHITE_KING = 1;
+constexpr PieceCode WHITE_QUEEN = 2;
+constexpr PieceCode WHITE_ROOK = 3;
+constexpr PieceCode WHITE_BISHOP = 4;
+constexpr PieceCode WHITE_KNIGHT = 5;
+constexpr PieceCode WHITE_PAWN = 6;
+constexpr PieceCode BLACK_KING = 7;
+constexpr PieceCode BLACK_QUEEN = 8;
+constexpr PieceCode BLACK_ROOK = 9;
+constexpr PieceCode BLACK_BISHOP = 10;
+constexpr PieceCode BLACK_KNIGHT = 11;
+constexpr PieceCode BLACK_PAWN = 12;
+
+constexpr std::int32_t KING_VALUE = 20000;
+constexpr std::int32_t QUEEN_VALUE = 950;
+constexpr std::int32_t ROOK_VALUE = 500;
+constexpr std::int32_t BISHOP_VALUE = 310;
+constexpr std::int32_t KNIGHT_VALUE = 290;
+constexpr std::int32_t PAWN_VALUE = 100;
+
+constexpr std::uint32_t SIDE_BLACK = 0;
+constexpr std::uint32_t SIDE_WHITE = 1;
+constexpr std::uint32_t EP_NONE = 8;
+constexpr std::uint32_t BOARD_SQUARES = 64;
+
+// 71 words: squares indexed file * 8 + rank (a1 = 0, a2 = 1, b1 = 8, h8 = 63).
+struct Board {
+    PieceCode squares[BOARD_SQUARES];
+    std::uint32_t side_to_move;
+    std::uint32_t castle_white_kingside;
+    std::uint32_t castle_white_queenside;
+    std::uint32_t castle_black_kingside;
+    std::uint32_t castle_black_queenside;
+    std::uint32_t ep_possible;
+    std::uint32_t ep_file;
+};
+
+constexpr std::uint32_t square_index(std::uint32_t file, std::uint32_t rank) { return file * 8 + rank; }
+
+// Signed value of a piece: positive for White, negative for Black, 0 for anything else.
+std::int32_t piece_value(PieceCode code);
+
+// Protocol letter of a piece (K Q R B N P, k q r b n p); a blank for anything else.
+char piece_letter(PieceCode code);
+
+inline bool is_white_piece(PieceCode code) { return code >= WHITE_KING && code <= WHITE_PAWN; }
+inline bool is_black_piece(PieceCode code) { return code >= BLACK_KING && code <= BLACK_PAWN; }
+
+// Both colour tests are stored and called through this one type.
+using ColourTest = bool (*)(PieceCode);
+
+struct MoveNode;
+
+// A new heap board holding the position after `move` is played on `board`; the caller
+// owns it and releases it with release_board. The move is not validated.
+Board* make_move_copy(const Board& board, const MoveNode& move);
+
+// Releases a board made by copy-make.
+void release_board(Board* board);
+
+// True when all 71 words agree.
+bool boards_equal(const Board& a, const Board& b);

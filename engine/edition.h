@@ -1,0 +1,25 @@
+#pragma once
+// The points where an engine program binds its own variants into the shared engine core.
+// Each program links exactly one set of definitions, so the binding is fixed at link time
+// and costs an ordinary call.
+
+#include <cstdint>
+
+#include "engine/board.h"
+#include "engine/move.h"
+
+// Copy-make as the edition plays it.
+Board* edition_make_move_copy(const Board& board, const MoveNode& move);
+
+// Pseudo-legal moves of the side to move, in the edition's scan order.
+MoveList edition_generate_moves(const Board& board);
+
+// Captures and last-rank pawn moves, in the edition's scan order.
+MoveList edition_generate_captures(const Board& board);
+
+// The evaluation's edition values.
+extern const std::int32_t ISOLATED_PAWN_PENALTY;
+extern const std::int32_t OPENING_EARLY_QUEEN_WEIGHT;
+
+// The opening's centre-pawn rule; adds to the evaluation accumulator.
+void eval_centre_pawns(const Board& board);

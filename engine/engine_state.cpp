@@ -1,0 +1,5 @@
+#include "engine/engine_state.h"
+
+MoveGenContext move_gen_context;
+EvalState eval_state;
+SearchState search_state;

@@ -1,0 +1,68 @@
+#pragma once
+// The evaluation state: material, piece lists, home and castled flags and destination maps
+// of the position under search, with its list operations.
+
+#include <cstdint>
+
+#include "engine/board.h"
+#include "engine/move.h"
+#include "engine/square_node.h"
+
+using SquareList = SquareNode*;
+
+struct EvalState {
+    std::int32_t root_material_diff;
+    std::int32_t root_material_total;
+    std::int32_t material_diff_change;
+    std::int32_t material_total_change;
+    std::int32_t white_pawns;
+    std::int32_t black_pawns;
+    SquareNode white_king;
+    SquareNode black_king;
+    SquareList white_queen_list;
+    SquareList black_queen_list;
+    SquareList white_rook_list;
+    SquareList black_rook_list;
+    SquareList white_bishop_list;
+    SquareList black_bishop_list;
+    SquareList white_knight_list;
+    SquareList black_knight_list;
+    SquareList white_pawn_list;
+    SquareList black_pawn_list;
+    std::int32_t white_promotions;
+    std::int32_t black_promotions;
+    std::uint16_t white_move_count;
+    std::uint16_t black_move_count;
+    std::uint32_t white_targets[8][8];  // [file][rank]
+    std::uint32_t black_targets[8][8];
+    std::uint16_t white_target_count;
+    std::uint16_t black_target_count;
+    std::uint32_t white_home[8];  // by file, rank 1
+    std::uint32_t black_home[8];  // by file, rank 8
+    std::uint32_t white_castled;
+    std::uint32_t black_castled;
+    std::uint16_t white_pawns_per_file[8];
+    std::uint16_t black_pawns_per_file[8];
+    std::int32_t eval_accumulator;
+};
+
+void square_list_push(SquareList* list, std::uint32_t file, std::uint32_t rank);
+void square_list_remove(SquareList* list, const SquareNode& square);
+void square_list_remove_if_present(SquareList* list, std::uint32_t file, std::uint32_t rank);
+void square_list_relocate(SquareList* list, const SquareNode& old_square, const SquareNode& new_square);
+void free_square_list(SquareList* list);
+
+// Zeroes every field but the king squares, the list heads and the accumulator.
+void clear_eval_counters();
+
+// Empties the state at start-up and before a new position; the lists are empty then.
+void reset_eval_state();
+
+// Builds the state for the root position; the board is the same at return.
+void prepare_eval_state(Board& board);
+
+// Frees the piece lists and zeroes the counters.
+void release_eval_state();
+
+// Maps the destinations of `list` (moves of the board's side to move) for that side.
+void map_move_targets(const Board& board, const MoveNode* list);

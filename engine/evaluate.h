@@ -1,0 +1,39 @@
+#pragma once
+// The positional evaluation: placement, structure, development and mobility terms summed in
+// the accumulator from White's view, returned from the side to move's view.
+
+#include <cstdint>
+
+#include "engine/board.h"
+#include "engine/square_node.h"
+
+std::int32_t evaluate_position(const Board& board);
+
+void count_pawns_per_file();
+
+// Pawn, development and mobility terms.
+void eval_pawn_centralisation();
+void eval_pawn_structure();
+void eval_pawn_advancement(std::int32_t k);
+void eval_development(const Board& board, std::int32_t w);
+void eval_mobility(std::int32_t w);
+void eval_targets();
+
+// Piece terms.
+void eval_knight_centralisation();
+void eval_bishop_diagonals(const Board& board, std::int32_t w);
+void eval_rooks(const Board& board);
+void eval_rook_files();
+void eval_rook_tropism();
+void eval_queen_centralisation(std::int32_t k);
+void eval_queen_tropism();
+void eval_king_safety(const Board& board);
+void eval_king_centralisation(std::int32_t k);
+void eval_mop_up();
+
+// 0 on d4, d5, e4, e5; 6 in the corners.
+std::uint32_t centre_distance(const SquareNode& square);
+// Sum of file and rank distances, 0 to 14.
+std::uint32_t square_distance(const SquareNode& a, const SquareNode& b);
+// What the piece on `square` is worth to a bishop of the given colour.
+std::int32_t diagonal_square_value(bool white_bishop, const Board& board, const SquareNode& square);

@@ -1,0 +1,49 @@
+#pragma once
+// Pseudo-legal move generation through the global generator context.
+
+#include <cstdint>
+
+#include "engine/board.h"
+#include "engine/move.h"
+
+struct MoveGenContext {
+    std::uint32_t captures_only;  // 1: only captures and pawn moves to the last rank
+    MoveNode* list_head;          // the list being built
+    PieceCode own_king;
+    PieceCode own_queen;
+    PieceCode own_rook;
+    PieceCode own_bishop;
+    PieceCode own_knight;
+    PieceCode own_pawn;
+    ColourTest is_own_piece;
+    PieceCode slider_code;  // piece code written by the sliding generators
+    ColourTest is_enemy_piece;
+};
+
+// All pseudo-legal moves of the side to move, in reverse generation order (rank-major scan).
+MoveList generate_moves(const Board& board);
+
+// The same scan with `captures_only` set: captures and pawn moves to the last rank.
+MoveList generate_captures(const Board& board);
+
+// Sets the side fields of the context for the board's side to move.
+void set_move_gen_side(const Board& board);
+
+// Pushes the moves of the own piece on (file, rank), if any.
+void gen_square_moves(const Board& board, std::uint32_t file, std::uint32_t rank);
+
+// Pushes one move at the head of the list being built; false when `captures_only` refused it.
+bool add_move(const Board& board, PieceCode piece, std::uint32_t from_file, std::uint32_t from_rank,
+              std::uint32_t to_file, std::uint32_t to_rank);
+
+void gen_knight_moves(const Board& board, std::uint32_t file, std::uint32_t rank);
+void gen_king_moves(const Board& board, std::uint32_t file, std::uint32_t rank);
+void gen_white_pawn_moves(const Board& board, std::uint32_t file, std::uint32_t rank);
+void gen_black_pawn_moves(const Board& board, std::uint32_t file, std::uint32_t rank);
+void gen_white_pawn_steps(const Board& board, std::uint32_t file, std::uint32_t rank);
+void gen_black_pawn_steps(const Board& board, std::uint32_t file, std::uint32_t rank);
+
+// Rays N, E, S, W (rook and queen) and NE, SE, SW, NW (bishop and queen), nearest square
+// first; every move carries `slider_code`.
+void gen_orthogonal_slides(const Board& board, std::uint32_t file, std::uint32_t rank);
+void gen_diagonal_slides(const Board& board, std::uint32_t file, std::uint32_t rank);

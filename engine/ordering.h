@@ -1,0 +1,28 @@
+#pragma once
+// Move ordering by material gain, killer moves and principal-variation moves.
+
+#include <cstdint>
+
+#include "engine/move.h"
+#include "engine/search_types.h"
+
+// Gain of a move: 20000 for a king capture, else captured value plus promotion gain.
+std::int32_t move_gain(const MoveNode& move);
+
+void order_moves_by_gain(MoveList* list);
+void remember_killer(const MoveNode& move, KillerList& killers);
+void killers_to_front(MoveList* list, const KillerList& killers);
+
+// True when the move whose first four characters are those of `text` is now first in the
+// list; false (list unchanged) when no move matches. The list must hold a move.
+bool pv_text_to_front(MoveList* list, const char* text);
+
+// True when the move named by entry `index` of `line` is now first in the list.
+template <std::uint32_t Room>
+bool pv_move_to_front(MoveList* list, const PvLineOf<Room>& line, std::uint32_t index)
+{
+    return pv_text_to_front(list, line.moves[index]);
+}
+
+// Frees every killer copy (used at program end so the heap is left clean).
+void free_killer_list(KillerList& killers);

@@ -1,0 +1,18 @@
+#pragma once
+// The capture search below the leaves of the full-width search: material only.
+
+#include <cstdint>
+
+#include "engine/board.h"
+#include "engine/move.h"
+
+constexpr std::uint16_t QUIESCE_DEPTH = 6;
+constexpr std::int32_t QSEARCH_KING_CAPTURE = 20000;
+
+std::int32_t quiesce_leaf(Board& board);
+std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth);
+std::int32_t material_score(const Board& board);
+void material_do_move(const MoveNode& move);
+void material_undo_move(const MoveNode& move);
+bool opponent_threatens_capture(Board& board);
+void keep_leading_captures(MoveList* list);

@@ -1,0 +1,2 @@
+// PLACEHOLDER: to be replaced by its implementation.
+#include "protocol/game_state.h"
