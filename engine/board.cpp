@@ -1,7 +1,143 @@
-// PLACEHOLDER: to be replaced by its implementation.
 #include "engine/board.h"
-std::int32_t piece_value(PieceCode) { return 0; }
-char piece_letter(PieceCode) { return ' '; }
-Board* make_move_copy(const Board& board, const MoveNode&) { return new Board(board); }
+
+#include "engine/allocation.h"
+#include "engine/move.h"
+
+namespace {
+
+constexpr std::uint32_t A1 = square_index(0, 0);
+constexpr std::uint32_t C1 = square_index(2, 0);
+constexpr std::uint32_t D1 = square_index(3, 0);
+constexpr std::uint32_t E1 = square_index(4, 0);
+constexpr std::uint32_t F1 = square_index(5, 0);
+constexpr std::uint32_t G1 = square_index(6, 0);
+constexpr std::uint32_t H1 = square_index(7, 0);
+constexpr std::uint32_t A8 = square_index(0, 7);
+constexpr std::uint32_t C8 = square_index(2, 7);
+constexpr std::uint32_t D8 = square_index(3, 7);
+constexpr std::uint32_t E8 = square_index(4, 7);
+constexpr std::uint32_t F8 = square_index(5, 7);
+constexpr std::uint32_t G8 = square_index(6, 7);
+constexpr std::uint32_t H8 = square_index(7, 7);
+
+constexpr std::int32_t PIECE_VALUES[13] = {0,           KING_VALUE,    QUEEN_VALUE,   ROOK_VALUE,    BISHOP_VALUE,
+                                           KNIGHT_VALUE, PAWN_VALUE,   -KING_VALUE,   -QUEEN_VALUE,  -ROOK_VALUE,
+                                           -BISHOP_VALUE, -KNIGHT_VALUE, -PAWN_VALUE};
+constexpr char PIECE_LETTERS[13] = {' ', 'K', 'Q', 'R', 'B', 'N', 'P', 'k', 'q', 'r', 'b', 'n', 'p'};
+
+// A king leaving its home square loses both rights; a two-file step is castling and brings
+// the rook along.
+void apply_castling(Board& copy, const MoveNode& move, std::uint32_t from, std::uint32_t to, bool white)
+{
+    if (white) {
+        if (move.piece != WHITE_KING || from != E1) {
+            return;
+        }
+        copy.castle_white_kingside = 0;
+        copy.castle_white_queenside = 0;
+        if (to == G1) {
+            copy.squares[H1] = EMPTY;
+            copy.squares[F1] = WHITE_ROOK;
+        } else if (to == C1) {
+            copy.squares[A1] = EMPTY;
+            copy.squares[D1] = WHITE_ROOK;
+        }
+    } else {
+        if (move.piece != BLACK_KING || from != E8) {
+            return;
+        }
+        copy.castle_black_kingside = 0;
+        copy.castle_black_queenside = 0;
+        if (to == G8) {
+            copy.squares[H8] = EMPTY;
+            copy.squares[F8] = BLACK_ROOK;
+        } else if (to == C8) {
+            copy.squares[A8] = EMPTY;
+            copy.squares[D8] = BLACK_ROOK;
+        }
+    }
+}
+
+// A double step beside an enemy pawn opens en passant on the pawn's file.
+void apply_double_step(Board& copy, const MoveNode& move)
+{
+    std::uint32_t file = move.to.file;
+    PieceCode enemy_pawn;
+    std::uint32_t rank;
+    if (move.piece == WHITE_PAWN && move.from.rank == 1 && move.to.rank == 3) {
+        enemy_pawn = BLACK_PAWN;
+        rank = 3;
+    } else if (move.piece == BLACK_PAWN && move.from.rank == 6 && move.to.rank == 4) {
+        enemy_pawn = WHITE_PAWN;
+        rank = 4;
+    } else {
+        return;
+    }
+    if ((file > 0 && copy.squares[square_index(file - 1, rank)] == enemy_pawn) ||
+        (file < 7 && copy.squares[square_index(file + 1, rank)] == enemy_pawn)) {
+        copy.ep_possible = 1;
+        copy.ep_file = file;
+    }
+}
+
+constexpr std::uint64_t CORNERS = (1ULL << A1) | (1ULL << H1) | (1ULL << A8) | (1ULL << H8);
+
+// Leaving or landing on a corner ends the right of the rook that belongs there.
+void clear_corner_right(Board& copy, std::uint32_t square)
+{
+    if (((CORNERS >> square) & 1) == 0) {
+        return;
+    }
+    switch (square) {
+    case A1: copy.castle_white_queenside = 0; break;
+    case H1: copy.castle_white_kingside = 0; break;
+    case A8: copy.castle_black_queenside = 0; break;
+    case H8: copy.castle_black_kingside = 0; break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+std::int32_t piece_value(PieceCode code) { return code <= BLACK_PAWN ? PIECE_VALUES[code] : 0; }
+
+char piece_letter(PieceCode code) { return code <= BLACK_PAWN ? PIECE_LETTERS[code] : ' '; }
+
+Board* make_move_copy(const Board& board, const MoveNode& move)
+{
+    Board* copy = allocate_record<Board>();
+    *copy = board;
+    const bool white = board.side_to_move == SIDE_WHITE;
+    const std::uint32_t from = square_index(move.from.file, move.from.rank);
+    const std::uint32_t to = square_index(move.to.file, move.to.rank);
+
+    copy->squares[from] = EMPTY;
+    copy->side_to_move = white ? SIDE_BLACK : SIDE_WHITE;
+    apply_castling(*copy, move, from, to, white);
+    if (move.en_passant != 0) {
+        copy->squares[square_index(move.to.file, white ? 4 : 3)] = EMPTY;
+    }
+    copy->ep_possible = 0;
+    copy->ep_file = EP_NONE;
+    apply_double_step(*copy, move);
+    clear_corner_right(*copy, from);
+    clear_corner_right(*copy, to);
+    copy->squares[to] = move.promotion != 0 ? move.promotion : move.piece;
+    return copy;
+}
+
 void release_board(Board* board) { delete board; }
-bool boards_equal(const Board&, const Board&) { return false; }
+
+bool boards_equal(const Board& a, const Board& b)
+{
+    for (std::uint32_t i = 0; i < BOARD_SQUARES; ++i) {
+        if (a.squares[i] != b.squares[i]) {
+            return false;
+        }
+    }
+    return a.side_to_move == b.side_to_move && a.castle_white_kingside == b.castle_white_kingside &&
+           a.castle_white_queenside == b.castle_white_queenside &&
+           a.castle_black_kingside == b.castle_black_kingside &&
+           a.castle_black_queenside == b.castle_black_queenside && a.ep_possible == b.ep_possible &&
+           a.ep_file == b.ep_file;
+}

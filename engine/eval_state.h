@@ -10,6 +10,12 @@
 
 using SquareList = SquareNode*;
 
+// The piece that starts on each square of rank 1 and rank 8, by file a..h.
+constexpr PieceCode WHITE_HOME_PIECES[8] = {WHITE_ROOK,  WHITE_KNIGHT, WHITE_BISHOP, WHITE_QUEEN,
+                                            WHITE_KING,  WHITE_BISHOP, WHITE_KNIGHT, WHITE_ROOK};
+constexpr PieceCode BLACK_HOME_PIECES[8] = {BLACK_ROOK,  BLACK_KNIGHT, BLACK_BISHOP, BLACK_QUEEN,
+                                            BLACK_KING,  BLACK_BISHOP, BLACK_KNIGHT, BLACK_ROOK};
+
 struct EvalState {
     std::int32_t root_material_diff;
     std::int32_t root_material_total;
@@ -46,11 +52,19 @@ struct EvalState {
     std::int32_t eval_accumulator;
 };
 
+// Pushes a new node with the square at the front of the list.
 void square_list_push(SquareList* list, std::uint32_t file, std::uint32_t rank);
+// Unlinks and frees the first node holding the square; a missing square changes nothing.
 void square_list_remove(SquareList* list, const SquareNode& square);
+// The same for a square given as file and rank.
 void square_list_remove_if_present(SquareList* list, std::uint32_t file, std::uint32_t rank);
+// The first node holding the old square takes the new one and keeps its place.
 void square_list_relocate(SquareList* list, const SquareNode& old_square, const SquareNode& new_square);
+// Frees every node and leaves the head null.
 void free_square_list(SquareList* list);
+
+// The list of `eval_state` that holds pieces of this code; null for kings and anything else.
+SquareList* piece_list(PieceCode code);
 
 // Zeroes every field but the king squares, the list heads and the accumulator.
 void clear_eval_counters();

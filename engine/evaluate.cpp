@@ -1,10 +1,320 @@
-// PLACEHOLDER: to be replaced by its implementation.
+// The positional evaluation: the driver by game phase, the pawn terms, development and
+// mobility. Every term adds to the accumulator from White's view.
+
 #include "engine/evaluate.h"
-std::int32_t evaluate_position(const Board&) { return 0; }
-void count_pawns_per_file() {}
-void eval_pawn_centralisation() {}
-void eval_pawn_structure() {}
-void eval_pawn_advancement(std::int32_t) {}
-void eval_development(const Board&, std::int32_t) {}
-void eval_mobility(std::int32_t) {}
-void eval_targets() {}
+
+#include "engine/edition.h"
+#include "engine/engine_state.h"
+
+namespace {
+
+constexpr std::int32_t CENTRE_PAWN_BONUS = 21;
+constexpr std::int32_t NEAR_CENTRE_PAWN_BONUS = 15;
+constexpr std::int32_t PAWN_CENTRALISATION_BASE = 6;
+constexpr std::int32_t DOUBLED_PAWN_PENALTY = 10;
+constexpr std::int32_t PROMOTION_WEIGHT = 30;
+constexpr std::int32_t LAST_RANK = 7;
+constexpr std::int32_t DEVELOPED_MINOR_BONUS = 15;
+// A queen out early counts the pieces left at home: the minor pieces and the rooks.
+constexpr std::int32_t MINOR_PIECE_COUNT = 4;
+// An enemy queen alone threatens an exposed king as much as this many minor and major pieces.
+constexpr std::int32_t QUEEN_ATTACKER_COUNT = 8;
+constexpr std::int32_t CASTLING_WEIGHT_BOTH_RIGHTS = 3;
+constexpr std::int32_t CASTLING_WEIGHT_KINGSIDE_RIGHT = 5;
+constexpr std::int32_t CASTLING_WEIGHT_QUEENSIDE_RIGHT = 10;
+constexpr std::int32_t CASTLING_WEIGHT_NO_RIGHT = 20;
+constexpr std::int32_t TARGET_WEIGHT = 3;
+
+constexpr std::uint32_t FILE_COUNT = 8;
+// Home squares of the minor pieces.
+constexpr std::uint32_t MINOR_HOME_FILES[4] = {1, 2, 5, 6};
+constexpr std::uint32_t FILE_A = 0;
+constexpr std::uint32_t FILE_D = 3;
+constexpr std::uint32_t FILE_H = 7;
+
+// Pawn advancement weights of the two endgame phases; king and queen weights of each phase.
+constexpr std::int32_t ENDGAME_PAWN_ADVANCE = 2;
+constexpr std::int32_t LATE_ENDGAME_PAWN_ADVANCE = 4;
+constexpr std::int32_t MIDDLEGAME_BISHOP_WEIGHT = 3;
+constexpr std::int32_t ENDGAME_BISHOP_WEIGHT = 1;
+// Negative: in the opening a centralised queen is a target, not an asset.
+constexpr std::int32_t OPENING_QUEEN_CENTRALISATION = -2;
+constexpr std::int32_t ENDGAME_QUEEN_CENTRALISATION = 2;
+constexpr std::int32_t LATE_ENDGAME_QUEEN_CENTRALISATION = 4;
+constexpr std::int32_t ENDGAME_KING_CENTRALISATION = 3;
+constexpr std::int32_t LATE_ENDGAME_KING_CENTRALISATION = 8;
+constexpr std::int32_t MIDDLEGAME_EARLY_QUEEN_WEIGHT = 0;
+constexpr std::int32_t OPENING_MOBILITY_WEIGHT = 3;
+constexpr std::int32_t MIDDLEGAME_MOBILITY_WEIGHT = 5;
+constexpr std::int32_t ENDGAME_MOBILITY_WEIGHT = 3;
+
+std::int32_t list_length(const SquareNode* list)
+{
+    std::int32_t length = 0;
+    for (const SquareNode* node = list; node != nullptr; node = node->next) {
+        ++length;
+    }
+    return length;
+}
+
+std::int32_t pawn_centralisation(const SquareNode& square)
+{
+    const std::uint32_t distance = centre_distance(square);
+    if (distance == 0) {
+        return CENTRE_PAWN_BONUS;
+    }
+    if (distance == 1) {
+        return NEAR_CENTRE_PAWN_BONUS;
+    }
+    return PAWN_CENTRALISATION_BASE - static_cast<std::int32_t>(distance);
+}
+
+std::int32_t doubled_pawn_cost(const std::uint16_t (&per_file)[FILE_COUNT])
+{
+    std::int32_t cost = 0;
+    for (std::uint16_t count : per_file) {
+        if (count >= 2) {
+            cost += DOUBLED_PAWN_PENALTY * (count - 1);
+        }
+    }
+    return cost;
+}
+
+std::int32_t isolated_pawn_count(const SquareNode* pawns, const std::uint16_t (&per_file)[FILE_COUNT])
+{
+    std::int32_t isolated = 0;
+    for (const SquareNode* pawn = pawns; pawn != nullptr; pawn = pawn->next) {
+        const std::uint32_t file = pawn->file;
+        const bool left = file > FILE_A && per_file[file - 1] != 0;
+        const bool right = file < FILE_H && per_file[file + 1] != 0;
+        if (!left && !right) {
+            ++isolated;
+        }
+    }
+    return isolated;
+}
+
+std::int32_t squared(std::int32_t value) { return value * value; }
+
+// Enemy pieces that can go for an uncastled king.
+std::int32_t king_attackers(const SquareNode* queens, const SquareNode* rooks, const SquareNode* knights,
+                            const SquareNode* bishops)
+{
+    if (queens != nullptr) {
+        return QUEEN_ATTACKER_COUNT;
+    }
+    return list_length(rooks) + list_length(knights) + list_length(bishops);
+}
+
+std::int32_t castling_weight(std::uint32_t castled, std::uint32_t kingside_right, std::uint32_t queenside_right)
+{
+    if (castled != 0) {
+        return 0;
+    }
+    if (kingside_right != 0 && queenside_right != 0) {
+        return CASTLING_WEIGHT_BOTH_RIGHTS;
+    }
+    if (kingside_right != 0) {
+        return CASTLING_WEIGHT_KINGSIDE_RIGHT;
+    }
+    if (queenside_right != 0) {
+        return CASTLING_WEIGHT_QUEENSIDE_RIGHT;
+    }
+    return CASTLING_WEIGHT_NO_RIGHT;
+}
+
+// One side's development score: minor pieces out, less an early queen, less the danger to an
+// uncastled king.
+std::int32_t development_score(const std::uint32_t (&home)[FILE_COUNT], const SquareNode* own_queens,
+                               std::int32_t attackers, std::int32_t castle_weight, std::int32_t w)
+{
+    std::int32_t developed = 0;
+    for (std::uint32_t file : MINOR_HOME_FILES) {
+        if (home[file] == 0) {
+            ++developed;
+        }
+    }
+    std::int32_t early_queen = 0;
+    if (own_queens != nullptr && home[FILE_D] == 0) {
+        early_queen = MINOR_PIECE_COUNT - developed + static_cast<std::int32_t>(home[FILE_A]) +
+                      static_cast<std::int32_t>(home[FILE_H]);
+    }
+    return DEVELOPED_MINOR_BONUS * developed - w * early_queen - attackers * castle_weight;
+}
+
+void evaluate_opening(const Board& board)
+{
+    eval_centre_pawns(board);
+    eval_pawn_centralisation();
+    eval_pawn_structure();
+    eval_knight_centralisation();
+    eval_rooks(board);
+    eval_rook_files();
+    eval_queen_centralisation(OPENING_QUEEN_CENTRALISATION);
+    eval_king_safety(board);
+    eval_targets();
+    eval_development(board, OPENING_EARLY_QUEEN_WEIGHT);
+    eval_mobility(OPENING_MOBILITY_WEIGHT);
+}
+
+void evaluate_middlegame(const Board& board)
+{
+    eval_pawn_centralisation();
+    eval_pawn_structure();
+    eval_knight_centralisation();
+    eval_bishop_diagonals(board, MIDDLEGAME_BISHOP_WEIGHT);
+    eval_rooks(board);
+    eval_rook_tropism();
+    eval_rook_files();
+    eval_queen_tropism();
+    eval_king_safety(board);
+    eval_targets();
+    eval_development(board, MIDDLEGAME_EARLY_QUEEN_WEIGHT);
+    eval_mobility(MIDDLEGAME_MOBILITY_WEIGHT);
+}
+
+void evaluate_endgame(const Board& board)
+{
+    eval_pawn_advancement(ENDGAME_PAWN_ADVANCE);
+    eval_pawn_structure();
+    eval_knight_centralisation();
+    eval_bishop_diagonals(board, ENDGAME_BISHOP_WEIGHT);
+    eval_rooks(board);
+    eval_rook_tropism();
+    eval_rook_files();
+    eval_queen_centralisation(ENDGAME_QUEEN_CENTRALISATION);
+    eval_queen_tropism();
+    eval_king_centralisation(ENDGAME_KING_CENTRALISATION);
+    eval_targets();
+    eval_mobility(ENDGAME_MOBILITY_WEIGHT);
+}
+
+void evaluate_late_endgame(const Board& board)
+{
+    eval_pawn_advancement(LATE_ENDGAME_PAWN_ADVANCE);
+    eval_pawn_structure();
+    eval_knight_centralisation();
+    eval_rooks(board);
+    eval_rook_tropism();
+    eval_queen_centralisation(LATE_ENDGAME_QUEEN_CENTRALISATION);
+    eval_queen_tropism();
+    eval_king_centralisation(LATE_ENDGAME_KING_CENTRALISATION);
+    eval_targets();
+    eval_mobility(ENDGAME_MOBILITY_WEIGHT);
+}
+
+}  // namespace
+
+// The positional score of `board` from its side to move's view, by the phase of the running
+// search. The evaluation state must describe `board`.
+std::int32_t evaluate_position(const Board& board)
+{
+    count_pawns_per_file();
+    eval_state.eval_accumulator = 0;
+    switch (search_state.game_phase) {
+    case PHASE_OPENING:
+        evaluate_opening(board);
+        break;
+    case PHASE_MIDDLEGAME:
+        evaluate_middlegame(board);
+        break;
+    case PHASE_ENDGAME:
+        evaluate_endgame(board);
+        break;
+    case PHASE_LATE_ENDGAME:
+        evaluate_late_endgame(board);
+        break;
+    case PHASE_MATING:
+        eval_mop_up();
+        break;
+    default:
+        break;
+    }
+    return board.side_to_move == SIDE_WHITE ? eval_state.eval_accumulator : -eval_state.eval_accumulator;
+}
+
+// Recounts both sides' pawns per file from the pawn lists.
+void count_pawns_per_file()
+{
+    for (std::uint32_t file = 0; file < FILE_COUNT; ++file) {
+        eval_state.white_pawns_per_file[file] = 0;
+        eval_state.black_pawns_per_file[file] = 0;
+    }
+    for (const SquareNode* pawn = eval_state.white_pawn_list; pawn != nullptr; pawn = pawn->next) {
+        ++eval_state.white_pawns_per_file[pawn->file];
+    }
+    for (const SquareNode* pawn = eval_state.black_pawn_list; pawn != nullptr; pawn = pawn->next) {
+        ++eval_state.black_pawns_per_file[pawn->file];
+    }
+}
+
+// Pawns near the centre: 21 on a centre square, 15 next to it, fading to 0 in the corners.
+void eval_pawn_centralisation()
+{
+    for (const SquareNode* pawn = eval_state.white_pawn_list; pawn != nullptr; pawn = pawn->next) {
+        eval_state.eval_accumulator += pawn_centralisation(*pawn);
+    }
+    for (const SquareNode* pawn = eval_state.black_pawn_list; pawn != nullptr; pawn = pawn->next) {
+        eval_state.eval_accumulator -= pawn_centralisation(*pawn);
+    }
+}
+
+// Doubled and isolated pawns, from the pawns-per-file counts.
+void eval_pawn_structure()
+{
+    eval_state.eval_accumulator -= doubled_pawn_cost(eval_state.white_pawns_per_file);
+    eval_state.eval_accumulator += doubled_pawn_cost(eval_state.black_pawns_per_file);
+    eval_state.eval_accumulator -=
+        ISOLATED_PAWN_PENALTY * isolated_pawn_count(eval_state.white_pawn_list, eval_state.white_pawns_per_file);
+    eval_state.eval_accumulator +=
+        ISOLATED_PAWN_PENALTY * isolated_pawn_count(eval_state.black_pawn_list, eval_state.black_pawns_per_file);
+}
+
+// k times the square of each pawn's steps beyond its second rank (so a pawn on its seventh rank
+// earns 25k); promotions along the line count 30k each.
+void eval_pawn_advancement(std::int32_t k)
+{
+    for (const SquareNode* pawn = eval_state.white_pawn_list; pawn != nullptr; pawn = pawn->next) {
+        eval_state.eval_accumulator += k * squared(static_cast<std::int32_t>(pawn->rank) - 1);
+    }
+    for (const SquareNode* pawn = eval_state.black_pawn_list; pawn != nullptr; pawn = pawn->next) {
+        eval_state.eval_accumulator -= k * squared(LAST_RANK - static_cast<std::int32_t>(pawn->rank) - 1);
+    }
+    eval_state.eval_accumulator +=
+        PROMOTION_WEIGHT * k * (eval_state.white_promotions - eval_state.black_promotions);
+}
+
+// Developed minor pieces, the early queen (weight w) and the castling prospects of each side.
+void eval_development(const Board& board, std::int32_t w)
+{
+    const std::int32_t white_attackers =
+        king_attackers(eval_state.white_queen_list, eval_state.white_rook_list, eval_state.white_knight_list,
+                       eval_state.white_bishop_list);
+    const std::int32_t black_attackers =
+        king_attackers(eval_state.black_queen_list, eval_state.black_rook_list, eval_state.black_knight_list,
+                       eval_state.black_bishop_list);
+    const std::int32_t white_castle_weight =
+        castling_weight(eval_state.white_castled, board.castle_white_kingside, board.castle_white_queenside);
+    const std::int32_t black_castle_weight =
+        castling_weight(eval_state.black_castled, board.castle_black_kingside, board.castle_black_queenside);
+    eval_state.eval_accumulator += development_score(eval_state.white_home, eval_state.white_queen_list,
+                                                     black_attackers, white_castle_weight, w);
+    eval_state.eval_accumulator -= development_score(eval_state.black_home, eval_state.black_queen_list,
+                                                     white_attackers, black_castle_weight, w);
+}
+
+// w per pseudo-legal move more than the opponent, as the search last mapped them.
+void eval_mobility(std::int32_t w)
+{
+    eval_state.eval_accumulator +=
+        w * (static_cast<std::int32_t>(eval_state.white_move_count) -
+             static_cast<std::int32_t>(eval_state.black_move_count));
+}
+
+// 3 per square reached more than the opponent.
+void eval_targets()
+{
+    eval_state.eval_accumulator +=
+        TARGET_WEIGHT * (static_cast<std::int32_t>(eval_state.white_target_count) -
+                         static_cast<std::int32_t>(eval_state.black_target_count));
+}

@@ -1,9 +1,84 @@
-// PLACEHOLDER: to be replaced by its implementation.
+#include "engine/allocation.h"
 #include "engine/move.h"
-std::int32_t squares_equal(const SquareNode*, const SquareNode*) { return 0; }
-void free_move_list(MoveList*) {}
-std::uint32_t count_moves(const MoveNode*) { return 0; }
-bool moves_equal(const MoveNode*, const MoveNode*) { return false; }
-void move_node_after(MoveNode*, MoveNode**) {}
-MoveNode* copy_move_node(const MoveNode& move) { return new MoveNode(move); }
-void move_text(const MoveNode&, char* text) { text[0] = 0; }
+#include "engine/square_node.h"
+
+std::int32_t squares_equal(const SquareNode* a, const SquareNode* b)
+{
+    return a != nullptr && b != nullptr && a->file == b->file && a->rank == b->rank ? 1 : 0;
+}
+
+void free_move_list(MoveList* list)
+{
+    if (list == nullptr) {
+        return;
+    }
+    MoveNode* node = *list;
+    while (node != nullptr) {
+        MoveNode* next = node->next;
+        delete node;
+        node = next;
+    }
+    *list = nullptr;
+}
+
+std::uint32_t count_moves(const MoveNode* list)
+{
+    std::uint32_t count = 0;
+    for (const MoveNode* node = list; node != nullptr; node = node->next) {
+        ++count;
+    }
+    return count;
+}
+
+bool moves_equal(const MoveNode* a, const MoveNode* b)
+{
+    if (a == nullptr || b == nullptr) {
+        return false;
+    }
+    return a->piece == b->piece && squares_equal(&a->from, &b->from) != 0 && squares_equal(&a->to, &b->to) != 0 &&
+           a->captured == b->captured && a->promotion == b->promotion && a->en_passant == b->en_passant;
+}
+
+void move_node_after(MoveNode* anchor, MoveNode** cursor)
+{
+    MoveNode* node = *cursor;
+    if (node->prev == anchor) {
+        return;
+    }
+    MoveNode* predecessor = node->prev;
+    if (predecessor != nullptr) {
+        predecessor->next = node->next;
+    }
+    if (node->next != nullptr) {
+        node->next->prev = predecessor;
+    }
+    node->prev = anchor;
+    node->next = anchor->next;
+    if (anchor->next != nullptr) {
+        anchor->next->prev = node;
+    }
+    anchor->next = node;
+    *cursor = predecessor;
+}
+
+MoveNode* copy_move_node(const MoveNode& move)
+{
+    MoveNode* copy = allocate_record<MoveNode>();
+    *copy = move;
+    copy->prev = nullptr;
+    copy->next = nullptr;
+    return copy;
+}
+
+void move_text(const MoveNode& move, char* text)
+{
+    text[0] = static_cast<char>('a' + move.from.file);
+    text[1] = static_cast<char>('1' + move.from.rank);
+    text[2] = static_cast<char>('a' + move.to.file);
+    text[3] = static_cast<char>('1' + move.to.rank);
+    std::uint32_t length = 4;
+    if (move.promotion != 0) {
+        text[length++] = piece_letter(move.promotion);
+    }
+    text[length] = '\0';
+}

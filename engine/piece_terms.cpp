@@ -1,15 +1,341 @@
-// PLACEHOLDER: to be replaced by its implementation.
+// Where the pieces stand: knights, bishops, rooks, queens and kings, the mating-phase term and
+// the two distance functions. Every term adds to the accumulator from White's view; each Black
+// rule is the White rule with the ranks reversed and the sign turned.
+
 #include "engine/evaluate.h"
-void eval_knight_centralisation() {}
-void eval_bishop_diagonals(const Board&, std::int32_t) {}
-void eval_rooks(const Board&) {}
-void eval_rook_files() {}
-void eval_rook_tropism() {}
-void eval_queen_centralisation(std::int32_t) {}
-void eval_queen_tropism() {}
-void eval_king_safety(const Board&) {}
-void eval_king_centralisation(std::int32_t) {}
-void eval_mop_up() {}
-std::uint32_t centre_distance(const SquareNode&) { return 0; }
-std::uint32_t square_distance(const SquareNode&, const SquareNode&) { return 0; }
-std::int32_t diagonal_square_value(bool, const Board&, const SquareNode&) { return 0; }
+
+#include "engine/engine_state.h"
+
+namespace {
+
+constexpr std::int32_t BOARD_EDGE = 7;
+constexpr std::uint32_t CENTRE_LOW = 3;   // d-file, fourth rank
+constexpr std::uint32_t CENTRE_HIGH = 4;  // e-file, fifth rank
+constexpr std::int32_t MAX_CENTRE_DISTANCE = 6;
+
+constexpr std::int32_t KNIGHT_CENTRE_BONUS = 24;
+constexpr std::int32_t KNIGHT_DISTANCE_WEIGHT = 4;
+
+// A bishop walking its diagonals counts 1 per square plus what stands there; the offset makes
+// a bishop in a corner of an empty board worth 0.
+constexpr std::int32_t BISHOP_START = -7;
+constexpr std::int32_t BISHOP_SQUARE = 1;
+// Value to a bishop by piece type (king, queen, rook, bishop, knight, pawn).
+constexpr std::int32_t ENEMY_ON_DIAGONAL[6] = {10, 9, 5, 3, 3, 1};
+constexpr std::int32_t OWN_ON_DIAGONAL[6] = {0, 3, 2, 1, 1, 1};
+// An own pawn on its own half blocks the bishop's long diagonals.
+constexpr std::int32_t OWN_BLOCKING_PAWN = -5;
+
+constexpr std::int32_t ROOK_SQUARE = 2;
+constexpr std::int32_t ROOK_SEES_ROOK = 10;
+constexpr std::int32_t ROOK_SEVENTH_KING_CUT_OFF = 40;
+constexpr std::int32_t ROOK_SEVENTH = 27;
+constexpr std::int32_t ROOK_HALF_OPEN_FILE = 4;
+constexpr std::int32_t ROOK_OPEN_FILE = 10;
+constexpr std::int32_t ROOK_TROPISM_BASE = 14;
+constexpr std::int32_t ROOK_TROPISM_WEIGHT = 2;
+constexpr std::int32_t QUEEN_TROPISM_BASE = 21;
+constexpr std::int32_t QUEEN_TROPISM_WEIGHT = 3;
+
+// King on its first rank, by file a..h.
+constexpr std::int32_t KING_HOME_RANK[8] = {15, 25, 10, -10, 0, 5, 25, 15};
+constexpr std::int32_t SHIELD_PAWN_NEAR = 15;
+constexpr std::int32_t SHIELD_PAWN_FAR = 5;
+constexpr std::int32_t KING_SECOND_RANK_KNIGHT_FILE = 15;  // b- or g-file
+constexpr std::int32_t KING_SECOND_RANK_EDGE = 10;         // a- or h-file
+constexpr std::int32_t KING_SECOND_RANK_CENTRE = -15;
+// King further up the board, by relative rank 2..7.
+constexpr std::int32_t KING_ADVANCED[8] = {0, 0, -40, -100, -200, -400, -400, -400};
+
+constexpr std::int32_t MOP_UP_EDGE_WEIGHT = 9;
+constexpr std::int32_t MOP_UP_CLOSING_WEIGHT = 2;
+constexpr std::int32_t MOP_UP_KING_SQUARE = 2;
+
+constexpr std::uint32_t PIECE_TYPES = 6;
+constexpr std::uint32_t PAWN_TYPE = 5;
+
+// Relative rank: the rank index seen from White's side, or from Black's side for Black.
+std::uint32_t relative_rank(std::uint32_t rank, bool white) { return white ? rank : BOARD_EDGE - rank; }
+
+std::uint32_t absolute_rank(std::uint32_t relative, bool white) { return white ? relative : BOARD_EDGE - relative; }
+
+std::uint32_t axis_centre_distance(std::uint32_t coordinate)
+{
+    return coordinate < CENTRE_HIGH ? CENTRE_LOW - coordinate : coordinate - CENTRE_HIGH;
+}
+
+std::uint32_t axis_distance(std::uint32_t a, std::uint32_t b) { return a > b ? a - b : b - a; }
+
+PieceCode square_content(const Board& board, std::uint32_t file, std::uint32_t rank)
+{
+    return board.squares[square_index(file, rank)];
+}
+
+// A bishop's sum on the four diagonals from `from`, to the edge whatever stands between.
+std::int32_t bishop_sum(bool white, const Board& board, const SquareNode& from)
+{
+    constexpr std::int32_t STEPS[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    std::int32_t sum = BISHOP_START;
+    for (const auto& step : STEPS) {
+        std::int32_t file = static_cast<std::int32_t>(from.file) + step[0];
+        std::int32_t rank = static_cast<std::int32_t>(from.rank) + step[1];
+        while (file >= 0 && file <= BOARD_EDGE && rank >= 0 && rank <= BOARD_EDGE) {
+            const SquareNode square{static_cast<std::uint32_t>(file), static_cast<std::uint32_t>(rank), nullptr,
+                                    nullptr};
+            sum += BISHOP_SQUARE + diagonal_square_value(white, board, square);
+            file += step[0];
+            rank += step[1];
+        }
+    }
+    return sum;
+}
+
+// A rook's sum along its four rays, each ending on the first piece met, plus the seventh rank.
+std::int32_t rook_sum(bool white, const Board& board, const SquareNode& from)
+{
+    constexpr std::int32_t STEPS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    const PieceCode own_rook = white ? WHITE_ROOK : BLACK_ROOK;
+    std::int32_t sum = 0;
+    for (const auto& step : STEPS) {
+        std::int32_t file = static_cast<std::int32_t>(from.file) + step[0];
+        std::int32_t rank = static_cast<std::int32_t>(from.rank) + step[1];
+        while (file >= 0 && file <= BOARD_EDGE && rank >= 0 && rank <= BOARD_EDGE) {
+            sum += ROOK_SQUARE;
+            const PieceCode content =
+                square_content(board, static_cast<std::uint32_t>(file), static_cast<std::uint32_t>(rank));
+            if (content != EMPTY) {
+                if (content == own_rook) {
+                    sum += ROOK_SEES_ROOK;
+                }
+                break;
+            }
+            file += step[0];
+            rank += step[1];
+        }
+    }
+    constexpr std::uint32_t SEVENTH = 6;
+    constexpr std::uint32_t EIGHTH = 7;
+    if (relative_rank(from.rank, white) == SEVENTH) {
+        const SquareNode& enemy_king = white ? eval_state.black_king : eval_state.white_king;
+        sum += relative_rank(enemy_king.rank, white) == EIGHTH ? ROOK_SEVENTH_KING_CUT_OFF : ROOK_SEVENTH;
+    }
+    return sum;
+}
+
+std::int32_t rook_file_bonus(const SquareNode* rooks, const std::uint16_t (&own_pawns)[8],
+                             const std::uint16_t (&enemy_pawns)[8])
+{
+    std::int32_t bonus = 0;
+    for (const SquareNode* rook = rooks; rook != nullptr; rook = rook->next) {
+        if (own_pawns[rook->file] == 0) {
+            bonus += enemy_pawns[rook->file] != 0 ? ROOK_HALF_OPEN_FILE : ROOK_OPEN_FILE;
+        }
+    }
+    return bonus;
+}
+
+std::int32_t tropism(const SquareNode* pieces, const SquareNode& enemy_king, std::int32_t base, std::int32_t weight)
+{
+    std::int32_t sum = 0;
+    for (const SquareNode* piece = pieces; piece != nullptr; piece = piece->next) {
+        sum += base - weight * static_cast<std::int32_t>(square_distance(enemy_king, *piece));
+    }
+    return sum;
+}
+
+std::int32_t centralisation(const SquareNode& square)
+{
+    return MAX_CENTRE_DISTANCE - static_cast<std::int32_t>(centre_distance(square));
+}
+
+// Pawns of the king's side on the two ranks in front of a king on its first rank.
+std::int32_t pawn_shield(bool white, const Board& board, const SquareNode& king)
+{
+    const PieceCode own_pawn = white ? WHITE_PAWN : BLACK_PAWN;
+    const std::uint32_t first_file = king.file == 0 ? 0 : king.file - 1;
+    const std::uint32_t last_file = king.file == BOARD_EDGE ? BOARD_EDGE : king.file + 1;
+    const std::uint32_t near_rank = absolute_rank(1, white);
+    const std::uint32_t far_rank = absolute_rank(2, white);
+    std::int32_t shield = 0;
+    for (std::uint32_t file = first_file; file <= last_file; ++file) {
+        if (square_content(board, file, near_rank) == own_pawn) {
+            shield += SHIELD_PAWN_NEAR;
+        }
+        if (square_content(board, file, far_rank) == own_pawn) {
+            shield += SHIELD_PAWN_FAR;
+        }
+    }
+    return shield;
+}
+
+std::int32_t king_safety(bool white, const Board& board, const SquareNode& king)
+{
+    const std::uint32_t rank = relative_rank(king.rank, white);
+    if (rank == 0) {
+        return KING_HOME_RANK[king.file] + pawn_shield(white, board, king);
+    }
+    if (rank == 1) {
+        if (king.file == 1 || king.file == 6) {
+            return KING_SECOND_RANK_KNIGHT_FILE;
+        }
+        if (king.file == 0 || king.file == 7) {
+            return KING_SECOND_RANK_EDGE;
+        }
+        return KING_SECOND_RANK_CENTRE;
+    }
+    return KING_ADVANCED[rank];
+}
+
+// The stronger side's share: the weaker king pushed to the edge, the stronger king and knights
+// brought close to it.
+std::int32_t mop_up(const SquareNode& strong_king, const SquareNode& weak_king, const SquareNode* strong_knights)
+{
+    constexpr std::uint32_t FILE_C = 2;
+    constexpr std::uint32_t FILE_F = 5;
+    constexpr std::uint32_t RANK_3 = 2;
+    constexpr std::uint32_t RANK_6 = 5;
+    std::int32_t score = MOP_UP_EDGE_WEIGHT * static_cast<std::int32_t>(centre_distance(weak_king));
+    score -= MOP_UP_CLOSING_WEIGHT * static_cast<std::int32_t>(square_distance(strong_king, weak_king));
+    for (const SquareNode* knight = strong_knights; knight != nullptr; knight = knight->next) {
+        score -= MOP_UP_CLOSING_WEIGHT * static_cast<std::int32_t>(square_distance(weak_king, *knight));
+    }
+    if (strong_king.file == FILE_C || strong_king.file == FILE_F || strong_king.rank == RANK_3 ||
+        strong_king.rank == RANK_6) {
+        score += MOP_UP_KING_SQUARE;
+    }
+    return score;
+}
+
+}  // namespace
+
+// Distance from the four centre squares: file and rank steps added, 0 to 6.
+std::uint32_t centre_distance(const SquareNode& square)
+{
+    return axis_centre_distance(square.file) + axis_centre_distance(square.rank);
+}
+
+// Steps along files plus steps along ranks from a to b.
+std::uint32_t square_distance(const SquareNode& a, const SquareNode& b)
+{
+    return axis_distance(a.file, b.file) + axis_distance(a.rank, b.rank);
+}
+
+// What stands on `square`, valued for a bishop of the given colour.
+std::int32_t diagonal_square_value(bool white_bishop, const Board& board, const SquareNode& square)
+{
+    const PieceCode content = square_content(board, square.file, square.rank);
+    const bool white_piece = is_white_piece(content);
+    if (!white_piece && !is_black_piece(content)) {
+        return 0;
+    }
+    const std::uint32_t type = (content - WHITE_KING) % PIECE_TYPES;
+    if (white_piece != white_bishop) {
+        return ENEMY_ON_DIAGONAL[type];
+    }
+    constexpr std::uint32_t OWN_HALF_LAST_RANK = 3;
+    if (type == PAWN_TYPE && relative_rank(square.rank, white_bishop) <= OWN_HALF_LAST_RANK) {
+        return OWN_BLOCKING_PAWN;
+    }
+    return OWN_ON_DIAGONAL[type];
+}
+
+// Knights: 24 on a centre square, 4 less per step away.
+void eval_knight_centralisation()
+{
+    for (const SquareNode* knight = eval_state.white_knight_list; knight != nullptr; knight = knight->next) {
+        eval_state.eval_accumulator +=
+            KNIGHT_CENTRE_BONUS - KNIGHT_DISTANCE_WEIGHT * static_cast<std::int32_t>(centre_distance(*knight));
+    }
+    for (const SquareNode* knight = eval_state.black_knight_list; knight != nullptr; knight = knight->next) {
+        eval_state.eval_accumulator -=
+            KNIGHT_CENTRE_BONUS - KNIGHT_DISTANCE_WEIGHT * static_cast<std::int32_t>(centre_distance(*knight));
+    }
+}
+
+// Bishops: w times what their four diagonals hold, seen through every piece.
+void eval_bishop_diagonals(const Board& board, std::int32_t w)
+{
+    for (const SquareNode* bishop = eval_state.white_bishop_list; bishop != nullptr; bishop = bishop->next) {
+        eval_state.eval_accumulator += w * bishop_sum(true, board, *bishop);
+    }
+    for (const SquareNode* bishop = eval_state.black_bishop_list; bishop != nullptr; bishop = bishop->next) {
+        eval_state.eval_accumulator -= w * bishop_sum(false, board, *bishop);
+    }
+}
+
+// Rooks: squares they see, connected rooks, and the seventh rank.
+void eval_rooks(const Board& board)
+{
+    for (const SquareNode* rook = eval_state.white_rook_list; rook != nullptr; rook = rook->next) {
+        eval_state.eval_accumulator += rook_sum(true, board, *rook);
+    }
+    for (const SquareNode* rook = eval_state.black_rook_list; rook != nullptr; rook = rook->next) {
+        eval_state.eval_accumulator -= rook_sum(false, board, *rook);
+    }
+}
+
+// Rooks on open (10) and half-open (4) files, from the pawns-per-file counts.
+void eval_rook_files()
+{
+    eval_state.eval_accumulator +=
+        rook_file_bonus(eval_state.white_rook_list, eval_state.white_pawns_per_file, eval_state.black_pawns_per_file);
+    eval_state.eval_accumulator -=
+        rook_file_bonus(eval_state.black_rook_list, eval_state.black_pawns_per_file, eval_state.white_pawns_per_file);
+}
+
+// Rooks near the enemy king: 14 less 2 per step.
+void eval_rook_tropism()
+{
+    eval_state.eval_accumulator +=
+        tropism(eval_state.white_rook_list, eval_state.black_king, ROOK_TROPISM_BASE, ROOK_TROPISM_WEIGHT);
+    eval_state.eval_accumulator -=
+        tropism(eval_state.black_rook_list, eval_state.white_king, ROOK_TROPISM_BASE, ROOK_TROPISM_WEIGHT);
+}
+
+// Queens near the centre, k per step closer than a corner.
+void eval_queen_centralisation(std::int32_t k)
+{
+    for (const SquareNode* queen = eval_state.white_queen_list; queen != nullptr; queen = queen->next) {
+        eval_state.eval_accumulator += k * centralisation(*queen);
+    }
+    for (const SquareNode* queen = eval_state.black_queen_list; queen != nullptr; queen = queen->next) {
+        eval_state.eval_accumulator -= k * centralisation(*queen);
+    }
+}
+
+// Queens near the enemy king: 21 less 3 per step.
+void eval_queen_tropism()
+{
+    eval_state.eval_accumulator +=
+        tropism(eval_state.white_queen_list, eval_state.black_king, QUEEN_TROPISM_BASE, QUEEN_TROPISM_WEIGHT);
+    eval_state.eval_accumulator -=
+        tropism(eval_state.black_queen_list, eval_state.white_king, QUEEN_TROPISM_BASE, QUEEN_TROPISM_WEIGHT);
+}
+
+// Kings: sheltered in a corner of their first rank behind their pawns, exposed further up.
+void eval_king_safety(const Board& board)
+{
+    eval_state.eval_accumulator += king_safety(true, board, eval_state.white_king);
+    eval_state.eval_accumulator -= king_safety(false, board, eval_state.black_king);
+}
+
+// Kings near the centre, k per step closer than a corner.
+void eval_king_centralisation(std::int32_t k)
+{
+    eval_state.eval_accumulator += k * centralisation(eval_state.white_king);
+    eval_state.eval_accumulator -= k * centralisation(eval_state.black_king);
+}
+
+// The mating phase: the side ahead in material drives the other king to the edge. With
+// equal material Black is taken as the side ahead.
+void eval_mop_up()
+{
+    const std::int32_t difference = eval_state.root_material_diff + eval_state.material_diff_change;
+    if (difference > 0) {
+        eval_state.eval_accumulator +=
+            mop_up(eval_state.white_king, eval_state.black_king, eval_state.white_knight_list);
+    } else {
+        eval_state.eval_accumulator -=
+            mop_up(eval_state.black_king, eval_state.white_king, eval_state.black_knight_list);
+    }
+}

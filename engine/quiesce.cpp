@@ -1,9 +1,201 @@
-// PLACEHOLDER: to be replaced by its implementation.
+// The capture search: a material-only look at the captures and promotions below a leaf.
+// It keeps only the four material counters of the evaluation state in step with its moves,
+// and restores them, the leaf's board and the heap before it returns.
+
 #include "engine/quiesce.h"
-std::int32_t quiesce_leaf(Board&) { return 0; }
-std::int32_t quiesce_captures(const Board&, std::int32_t, std::int32_t, std::uint16_t) { return 0; }
-std::int32_t material_score(const Board&) { return 0; }
-void material_do_move(const MoveNode&) {}
-void material_undo_move(const MoveNode&) {}
-bool opponent_threatens_capture(Board&) { return false; }
-void keep_leading_captures(MoveList*) {}
+
+#include "engine/edition.h"
+#include "engine/engine_state.h"
+#include "engine/ordering.h"
+#include "engine/search_types.h"
+
+namespace {
+
+// The side ahead gains more as material leaves the board; 30000 / T scaled by P / (P + 1)
+// rewards keeping pawns to convert with.
+constexpr std::int32_t TRADE_DOWN_WEIGHT = 200;
+constexpr std::int32_t PAWN_KEEPING_WEIGHT = 30000;
+
+std::int32_t magnitude(std::int32_t value) { return value < 0 ? -value : value; }
+
+bool captures_king(const MoveNode& move) { return move.captured == WHITE_KING || move.captured == BLACK_KING; }
+
+bool captures_or_promotes(const MoveNode& move) { return move.captured != EMPTY || move.promotion != EMPTY; }
+
+bool counts_as_threat(const MoveNode& move, bool pawn_captures_count)
+{
+    if (move.captured == EMPTY) {
+        return false;
+    }
+    return pawn_captures_count || (move.captured != WHITE_PAWN && move.captured != BLACK_PAWN);
+}
+
+void adjust_pawn_count(PieceCode pawn, std::int32_t delta)
+{
+    if (pawn == WHITE_PAWN) {
+        eval_state.white_pawns += delta;
+    } else if (pawn == BLACK_PAWN) {
+        eval_state.black_pawns += delta;
+    }
+}
+
+// Plays the move on a copy, searches the copy with the given window (already from the
+// child's view) and returns the value from the mover's view.
+std::int32_t search_child(const Board& board, const MoveNode& move, std::int32_t child_alpha, std::int32_t child_beta,
+                          std::uint16_t child_depth)
+{
+    Board* const child = edition_make_move_copy(board, move);
+    material_do_move(move);
+    const std::int32_t value = -quiesce_captures(*child, child_alpha, child_beta, child_depth);
+    material_undo_move(move);
+    release_board(child);
+    return value;
+}
+
+}  // namespace
+
+// Material from the side to move's view, with the bonuses of the side that is ahead.
+std::int32_t material_score(const Board& board)
+{
+    std::int32_t m = eval_state.root_material_diff + eval_state.material_diff_change;
+    const std::int32_t total = eval_state.root_material_total + eval_state.material_total_change;
+    if (m > 0) {
+        const std::int32_t pawns = eval_state.white_pawns;
+        const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
+        const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
+        m = m + trade_down + pawn_term;
+    } else if (m < 0) {
+        const std::int32_t pawns = eval_state.black_pawns;
+        const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
+        const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
+        m = m + trade_down - pawn_term;
+    }
+    return board.side_to_move == SIDE_BLACK ? -m : m;
+}
+
+void material_do_move(const MoveNode& move)
+{
+    const std::int32_t taken = piece_value(move.captured);
+    eval_state.material_diff_change -= taken;
+    eval_state.material_total_change -= magnitude(taken);
+    adjust_pawn_count(move.captured, -1);
+    if (move.promotion != EMPTY) {
+        const std::int32_t promoted = piece_value(move.promotion);
+        eval_state.material_diff_change += promoted - piece_value(move.piece);
+        eval_state.material_total_change += magnitude(promoted) - PAWN_VALUE;
+        adjust_pawn_count(move.piece, -1);
+    }
+}
+
+void material_undo_move(const MoveNode& move)
+{
+    if (move.promotion != EMPTY) {
+        const std::int32_t promoted = piece_value(move.promotion);
+        eval_state.material_diff_change -= promoted - piece_value(move.piece);
+        eval_state.material_total_change -= magnitude(promoted) - PAWN_VALUE;
+        adjust_pawn_count(move.piece, 1);
+    }
+    const std::int32_t taken = piece_value(move.captured);
+    eval_state.material_diff_change += taken;
+    eval_state.material_total_change += magnitude(taken);
+    adjust_pawn_count(move.captured, 1);
+}
+
+// Fail-soft negamax over the unordered captures and last-rank pawn moves; at depth 0 only
+// the material value is taken.
+std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth)
+{
+    if (depth == 0) {
+        return material_score(board);
+    }
+    std::int32_t best = material_score(board);
+    if (best >= beta) {
+        return best;
+    }
+    MoveList list = edition_generate_captures(board);
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        if (captures_king(*move)) {
+            free_move_list(&list);
+            return QSEARCH_KING_CAPTURE;
+        }
+    }
+    const std::uint16_t child_depth = static_cast<std::uint16_t>(depth - 1);
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        const std::int32_t floor = alpha > best ? alpha : best;
+        const std::int32_t value = search_child(board, *move, -beta, -floor, child_depth);
+        if (value > best) {
+            best = value;
+            if (best >= beta) {
+                break;
+            }
+        }
+    }
+    free_move_list(&list);
+    return best;
+}
+
+// The value of a leaf: KING_CAPTURE when its side to move can take the enemy king; else the
+// best material reached through all moves when a capture is threatened, or through the
+// leading captures and promotions from the stand-pat value when none is.
+std::int32_t quiesce_leaf(Board& board)
+{
+    MoveList list = edition_generate_moves(board);
+    order_moves_by_gain(&list);
+    if (list != nullptr && captures_king(*list)) {
+        free_move_list(&list);
+        return KING_CAPTURE;
+    }
+    std::int32_t best = -INFINITE_SCORE;
+    if (!opponent_threatens_capture(board)) {
+        keep_leading_captures(&list);
+        best = material_score(board);
+    }
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        const std::int32_t value = search_child(board, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
+        if (value > best) {
+            best = value;
+        }
+    }
+    free_move_list(&list);
+    return best;
+}
+
+// True when the side not to move could capture anything but a pawn; in the late endgame a
+// pawn capture counts too. The board is the same at return.
+bool opponent_threatens_capture(Board& board)
+{
+    const std::uint32_t side = board.side_to_move;
+    board.side_to_move = side == SIDE_WHITE ? SIDE_BLACK : SIDE_WHITE;
+    MoveList list = edition_generate_moves(board);
+    board.side_to_move = side;
+    const bool pawn_captures_count = search_state.game_phase == PHASE_LATE_ENDGAME;
+    bool threat = false;
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        if (counts_as_threat(*move, pawn_captures_count)) {
+            threat = true;
+            break;
+        }
+    }
+    free_move_list(&list);
+    return threat;
+}
+
+// Cuts the list at its first move that neither captures nor promotes, freeing that move and
+// everything behind it.
+void keep_leading_captures(MoveList* list)
+{
+    if (*list == nullptr) {
+        return;
+    }
+    if (!captures_or_promotes(**list)) {
+        free_move_list(list);
+        return;
+    }
+    MoveNode* last_kept = *list;
+    while (last_kept->next != nullptr && captures_or_promotes(*last_kept->next)) {
+        last_kept = last_kept->next;
+    }
+    MoveList rest = last_kept->next;
+    last_kept->next = nullptr;
+    free_move_list(&rest);
+}

@@ -1,4 +1,204 @@
-// PLACEHOLDER: to be replaced by its implementation.
+// The full-width search: fail-hard negamax over heap move lists, legality by the
+// king-capture rule, mate and stalemate found lazily, aspiration windows at the root.
+
 #include "engine/search.h"
-std::int32_t aspiration_search(Board&, std::int32_t, std::uint32_t) { return 0; }
-std::int32_t alpha_beta(Board&, std::int32_t, std::int32_t, std::uint16_t, PvLine&) { return 0; }
+
+#include "engine/engine_state.h"
+#include "engine/eval_state.h"
+#include "engine/evaluate.h"
+#include "engine/legality.h"
+#include "engine/move_gen.h"
+#include "engine/ordering.h"
+#include "engine/quiesce.h"
+#include "engine/think.h"
+#include "engine/tracking.h"
+
+namespace {
+
+// Depths up to this search with the widest window and do not re-arm the previous line.
+constexpr std::uint32_t SHALLOW_DEPTH = 4;
+constexpr std::int32_t SHALLOW_HALF_WIDTH = 990;
+constexpr std::uint32_t BASE_WINDOW_DEPTH = 6;
+constexpr std::int32_t BASE_HALF_WIDTH = 80;
+constexpr std::int32_t HALF_WIDTH_PER_PLY = 8;
+constexpr std::int32_t MAX_HALF_WIDTH = 150;
+
+// What a node knows about its legal moves; settled at its first illegal move.
+enum class NodeStatus { unsettled, has_legal_moves, mated, stalemate };
+
+bool captures_king(const MoveNode& move) { return move.captured == WHITE_KING || move.captured == BLACK_KING; }
+
+std::int32_t score_without_legal_moves(const Board& board, std::int32_t ply)
+{
+    return side_to_move_in_check(board) != 0 ? ply - MATE_SCORE : 0;
+}
+
+NodeStatus settle_status(const Board& board)
+{
+    MoveList legal = generate_moves(board);
+    remove_illegal_moves(board, &legal);
+    if (legal == nullptr) {
+        return side_to_move_in_check(board) != 0 ? NodeStatus::mated : NodeStatus::stalemate;
+    }
+    free_move_list(&legal);
+    return NodeStatus::has_legal_moves;
+}
+
+// Puts the line's move for this ply first while the line is being followed; following ends
+// past the line's end or when the node has no such move.
+template <std::uint32_t Room>
+void follow_line(MoveList* list, std::uint32_t& follow, const PvLineOf<Room>& line, std::int32_t ply)
+{
+    if (follow == 0) {
+        return;
+    }
+    if (ply < line.count) {
+        follow = pv_move_to_front(list, line, static_cast<std::uint32_t>(ply)) ? 1 : 0;
+    } else {
+        follow = 0;
+    }
+}
+
+// line := the move followed by the child's line.
+void extend_line(PvLine& line, const MoveNode& move, const PvLine& child)
+{
+    move_text(move, line.moves[0]);
+    line.moves[0][PV_MOVE_TEXT - 1] = '\0';
+    for (std::int32_t i = 0; i < child.count; ++i) {
+        for (std::uint32_t c = 0; c < PV_MOVE_TEXT; ++c) {
+            line.moves[i + 1][c] = child.moves[i][c];
+        }
+    }
+    line.count = child.count + 1;
+}
+
+void store_best_move(const MoveNode& move)
+{
+    MoveNode& best = search_state.best_move;
+    best = move;
+    best.prev = nullptr;
+    best.next = nullptr;
+}
+
+std::int32_t leaf_score(Board& board)
+{
+    std::int32_t v = quiesce_leaf(board);
+    if (v != KING_CAPTURE) {
+        v += evaluate_position(board);
+    }
+    return v;
+}
+
+}  // namespace
+
+std::int32_t aspiration_half_width(std::uint32_t depth)
+{
+    if (depth <= SHALLOW_DEPTH) {
+        return SHALLOW_HALF_WIDTH;
+    }
+    const std::int32_t beyond = depth > BASE_WINDOW_DEPTH ? static_cast<std::int32_t>(depth - BASE_WINDOW_DEPTH) : 0;
+    const std::int32_t w = beyond * HALF_WIDTH_PER_PLY + BASE_HALF_WIDTH;
+    return w < MAX_HALF_WIDTH ? w : MAX_HALF_WIDTH;
+}
+
+std::int32_t aspiration_search(Board& board, std::int32_t guess, std::uint32_t depth)
+{
+    search_state.root_depth = depth;
+    auto root_search = [&board, depth](std::int32_t low, std::int32_t high) {
+        if (depth > SHALLOW_DEPTH) {
+            search_state.follow_previous_pv = 1;
+        }
+        if (search_state.prediction_hit != 0) {
+            search_state.follow_predicted_pv = 1;
+        }
+        return alpha_beta(board, low, high, static_cast<std::uint16_t>(depth), search_state.current_pv);
+    };
+    return run_aspiration_windows(guess, aspiration_half_width(depth), root_search);
+}
+
+std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth, PvLine& line)
+{
+    line.count = 0;
+    if (depth == 0) {
+        return leaf_score(board);
+    }
+
+    const std::int32_t ply = static_cast<std::int32_t>(search_state.root_depth) - depth;
+    MoveList list = generate_moves(board);
+    map_move_targets(board, list);
+    if (list == nullptr) {
+        return score_without_legal_moves(board, ply);
+    }
+    KillerList& killers = killers_for(board.side_to_move);
+    killers_to_front(&list, killers);
+    order_moves_by_gain(&list);
+    if (captures_king(*list)) {
+        free_move_list(&list);
+        return KING_CAPTURE;
+    }
+    follow_line(&list, search_state.follow_predicted_pv, search_state.predicted_pv, ply);
+    follow_line(&list, search_state.follow_previous_pv, search_state.previous_pv, ply);
+
+    const bool at_root = ply == 0;
+    std::int32_t best = -INFINITE_SCORE;
+    const MoveNode* best_node = list;
+    NodeStatus status = NodeStatus::unsettled;
+    PvLine child_line;
+
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        if (at_root && move != list) {
+            search_state.follow_predicted_pv = 0;
+            search_state.follow_previous_pv = 0;
+        }
+        Board* child = make_move_copy(board, *move);
+        tracking_do_move(*move);
+        std::int32_t v = -alpha_beta(*child, -beta, -alpha, static_cast<std::uint16_t>(depth - 1), child_line);
+        if (v == -KING_CAPTURE) {
+            if (status == NodeStatus::unsettled) {
+                status = settle_status(board);
+            }
+            if (status == NodeStatus::has_legal_moves) {
+                v = -MATE_SCORE;
+            }
+        }
+        tracking_undo_move(*move);
+        release_board(child);
+
+        if (status == NodeStatus::mated || status == NodeStatus::stalemate) {
+            free_move_list(&list);
+            return status == NodeStatus::mated ? ply - MATE_SCORE : 0;
+        }
+        const bool raised = v > best;
+        if (raised) {
+            best = v;
+            best_node = move;
+            if (v >= beta) {
+                if (at_root) {
+                    store_best_move(*move);
+                }
+                if (ply <= static_cast<std::int32_t>(KILLER_MAX_PLY)) {
+                    remember_killer(*move, killers);
+                }
+                free_move_list(&list);
+                return beta;
+            }
+            if (v > alpha) {
+                alpha = v;
+            }
+            extend_line(line, *move, child_line);
+        }
+        ++search_state.node_count;
+        if (at_root && raised) {
+            print_post_line(v);
+        }
+    }
+
+    if (at_root) {
+        store_best_move(*best_node);
+    }
+    if (ply <= static_cast<std::int32_t>(KILLER_MAX_PLY)) {
+        remember_killer(*best_node, killers);
+    }
+    free_move_list(&list);
+    return alpha;
+}

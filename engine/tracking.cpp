@@ -1,4 +1,245 @@
-// PLACEHOLDER: to be replaced by its implementation.
 #include "engine/tracking.h"
-void tracking_do_move(const MoveNode&) {}
-void tracking_undo_move(const MoveNode&) {}
+
+#include <cstdlib>
+
+#include "engine/engine_state.h"
+
+namespace {
+
+constexpr std::uint32_t FIRST_RANK = 0;
+constexpr std::uint32_t LAST_RANK = 7;
+constexpr std::uint32_t KING_FILE = 4;
+constexpr std::uint32_t QUEENSIDE_KING_FILE = 2;
+constexpr std::uint32_t KINGSIDE_KING_FILE = 6;
+constexpr std::uint32_t QUEENSIDE_CORNER_FILE = 0;
+constexpr std::uint32_t QUEENSIDE_ROOK_FILE = 3;
+constexpr std::uint32_t KINGSIDE_ROOK_FILE = 5;
+constexpr std::uint32_t KINGSIDE_CORNER_FILE = 7;
+
+bool is_king(PieceCode code) { return code == WHITE_KING || code == BLACK_KING; }
+bool is_pawn(PieceCode code) { return code == WHITE_PAWN || code == BLACK_PAWN; }
+
+SquareNode& king_square(PieceCode king) { return king == WHITE_KING ? eval_state.white_king : eval_state.black_king; }
+
+SquareList* rook_list(PieceCode king) { return piece_list(king == WHITE_KING ? WHITE_ROOK : BLACK_ROOK); }
+
+std::int32_t& pawn_count(bool white) { return white ? eval_state.white_pawns : eval_state.black_pawns; }
+
+std::int32_t& promotion_count(bool white) { return white ? eval_state.white_promotions : eval_state.black_promotions; }
+
+std::uint32_t& castled_flag(PieceCode king)
+{
+    return king == WHITE_KING ? eval_state.white_castled : eval_state.black_castled;
+}
+
+// The king's two-file step from its home square; the rook's part of it is implied. The exact
+// squares are required, as copy-make requires them to move the rook.
+bool is_castling(const MoveNode& move)
+{
+    if (!is_king(move.piece)) {
+        return false;
+    }
+    const std::uint32_t home_rank = move.piece == WHITE_KING ? FIRST_RANK : LAST_RANK;
+    return move.from.file == KING_FILE && move.from.rank == home_rank && move.to.rank == home_rank &&
+           (move.to.file == KINGSIDE_KING_FILE || move.to.file == QUEENSIDE_KING_FILE);
+}
+
+// The castling rook's corner and the square it lands on beside the king.
+void castling_rook_squares(const MoveNode& move, SquareNode& corner, SquareNode& landing)
+{
+    const bool kingside = move.to.file == KINGSIDE_KING_FILE;
+    corner = {kingside ? KINGSIDE_CORNER_FILE : QUEENSIDE_CORNER_FILE, move.to.rank, nullptr, nullptr};
+    landing = {kingside ? KINGSIDE_ROOK_FILE : QUEENSIDE_ROOK_FILE, move.to.rank, nullptr, nullptr};
+}
+
+void place_king(PieceCode king, const SquareNode& square)
+{
+    king_square(king).file = square.file;
+    king_square(king).rank = square.rank;
+}
+
+// The en-passant victim stands beside `from`, on the destination's file.
+std::uint32_t victim_rank(const MoveNode& move)
+{
+    return move.captured == WHITE_PAWN ? move.to.rank + 1 : move.to.rank - 1;
+}
+
+std::int32_t promotion_gain(const MoveNode& move) { return piece_value(move.promotion) - piece_value(move.piece); }
+
+std::int32_t promotion_total_gain(const MoveNode& move) { return std::abs(piece_value(move.promotion)) - PAWN_VALUE; }
+
+void advance_mover(const MoveNode& move)
+{
+    if (is_king(move.piece)) {
+        place_king(move.piece, move.to);
+        if (is_castling(move)) {
+            SquareNode corner;
+            SquareNode landing;
+            castling_rook_squares(move, corner, landing);
+            square_list_relocate(rook_list(move.piece), corner, landing);
+        }
+        return;
+    }
+    SquareList* list = piece_list(move.piece);
+    if (list == nullptr) {
+        return;
+    }
+    if (is_pawn(move.piece) && move.promotion != EMPTY) {
+        square_list_remove(list, move.from);
+    } else {
+        square_list_relocate(list, move.from, move.to);
+    }
+}
+
+void retreat_mover(const MoveNode& move)
+{
+    if (is_king(move.piece)) {
+        place_king(move.piece, move.from);
+        if (is_castling(move)) {
+            SquareNode corner;
+            SquareNode landing;
+            castling_rook_squares(move, corner, landing);
+            square_list_relocate(rook_list(move.piece), landing, corner);
+        }
+        return;
+    }
+    if (SquareList* list = piece_list(move.piece)) {
+        square_list_relocate(list, move.to, move.from);
+    }
+}
+
+void take_captured(const MoveNode& move)
+{
+    const PieceCode captured = move.captured;
+    if (captured == EMPTY) {
+        return;
+    }
+    eval_state.material_diff_change -= piece_value(captured);
+    eval_state.material_total_change -= std::abs(piece_value(captured));
+    SquareList* list = piece_list(captured);
+    if (list == nullptr) {
+        return;
+    }
+    if (is_pawn(captured)) {
+        // An en-passant victim can be missing from its list after a set-up position with a
+        // bogus en-passant square.
+        if (move.en_passant != 0) {
+            square_list_remove_if_present(list, move.to.file, victim_rank(move));
+        } else {
+            square_list_remove(list, move.to);
+        }
+        --pawn_count(captured == WHITE_PAWN);
+    } else {
+        square_list_remove(list, move.to);
+    }
+}
+
+void restore_captured(const MoveNode& move)
+{
+    const PieceCode captured = move.captured;
+    if (captured == EMPTY) {
+        return;
+    }
+    eval_state.material_diff_change += piece_value(captured);
+    eval_state.material_total_change += std::abs(piece_value(captured));
+    SquareList* list = piece_list(captured);
+    if (list == nullptr) {
+        return;
+    }
+    if (is_pawn(captured)) {
+        square_list_push(list, move.to.file, move.en_passant != 0 ? victim_rank(move) : move.to.rank);
+        ++pawn_count(captured == WHITE_PAWN);
+    } else {
+        square_list_push(list, move.to.file, move.to.rank);
+    }
+}
+
+void promote(const MoveNode& move)
+{
+    if (move.promotion == EMPTY) {
+        return;
+    }
+    eval_state.material_diff_change += promotion_gain(move);
+    eval_state.material_total_change += promotion_total_gain(move);
+    const bool white = is_white_piece(move.promotion);
+    if (SquareList* list = piece_list(move.promotion)) {
+        square_list_push(list, move.to.file, move.to.rank);
+    }
+    --pawn_count(white);
+    ++promotion_count(white);
+}
+
+// Puts the pawn entry back on `to`; taking back the mover's step then carries it to `from`.
+void unpromote(const MoveNode& move)
+{
+    if (move.promotion == EMPTY) {
+        return;
+    }
+    eval_state.material_diff_change -= promotion_gain(move);
+    eval_state.material_total_change -= promotion_total_gain(move);
+    const bool white = is_white_piece(move.promotion);
+    if (SquareList* list = piece_list(move.promotion)) {
+        square_list_remove(list, move.to);
+    }
+    square_list_push(piece_list(white ? WHITE_PAWN : BLACK_PAWN), move.to.file, move.to.rank);
+    ++pawn_count(white);
+    --promotion_count(white);
+}
+
+// Leaving a home square, or an enemy landing on it, clears its flag; flags only fall here.
+void clear_home_flags(const MoveNode& move)
+{
+    if (move.from.rank == FIRST_RANK) {
+        eval_state.white_home[move.from.file] = 0;
+    }
+    if (move.to.rank == FIRST_RANK && is_black_piece(move.piece)) {
+        eval_state.white_home[move.to.file] = 0;
+    }
+    if (move.from.rank == LAST_RANK) {
+        eval_state.black_home[move.from.file] = 0;
+    }
+    if (move.to.rank == LAST_RANK && is_white_piece(move.piece)) {
+        eval_state.black_home[move.to.file] = 0;
+    }
+}
+
+// After taking a move back, its own squares hold `piece` and `captured` again.
+void restore_home_flags(const MoveNode& move)
+{
+    if (move.from.rank == FIRST_RANK) {
+        eval_state.white_home[move.from.file] = move.piece == WHITE_HOME_PIECES[move.from.file] ? 1 : 0;
+    }
+    if (move.to.rank == FIRST_RANK) {
+        eval_state.white_home[move.to.file] = move.captured == WHITE_HOME_PIECES[move.to.file] ? 1 : 0;
+    }
+    if (move.from.rank == LAST_RANK) {
+        eval_state.black_home[move.from.file] = move.piece == BLACK_HOME_PIECES[move.from.file] ? 1 : 0;
+    }
+    if (move.to.rank == LAST_RANK) {
+        eval_state.black_home[move.to.file] = move.captured == BLACK_HOME_PIECES[move.to.file] ? 1 : 0;
+    }
+}
+
+}  // namespace
+
+void tracking_do_move(const MoveNode& move)
+{
+    advance_mover(move);
+    take_captured(move);
+    promote(move);
+    clear_home_flags(move);
+    if (is_castling(move)) {
+        castled_flag(move.piece) = 1;
+    }
+}
+
+void tracking_undo_move(const MoveNode& move)
+{
+    unpromote(move);
+    retreat_mover(move);
+    restore_captured(move);
+    restore_home_flags(move);
+    if (is_castling(move)) {
+        castled_flag(move.piece) = 0;
+    }
+}

@@ -3,5 +3,9 @@
 
 #include "engine/move.h"
 
+// Brings `eval_state` from the position before `move` to the position after it: material
+// changes, pawn and promotion counts, piece lists, king squares, home and castled flags.
 void tracking_do_move(const MoveNode& move);
+
+// Takes the same move back; runs after every deeper do has been taken back.
 void tracking_undo_move(const MoveNode& move);

@@ -1,2 +1,3 @@
-// PLACEHOLDER: to be replaced by its implementation.
 #include "protocol/game_state.h"
+
+GameState game_state;

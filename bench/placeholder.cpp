@@ -1,2 +1,0 @@
-// PLACEHOLDER: to be replaced by its implementation.
-int main() { return 0; }

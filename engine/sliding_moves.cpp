@@ -1,0 +1,53 @@
+// Rook, bishop and queen moves: one written-out loop per ray, nearest square first.
+
+#include "engine/engine_state.h"
+#include "engine/move_gen.h"
+
+namespace {
+
+// Adds the move to (to_file, to_rank) unless an own piece blocks it; true while the ray may
+// go on past this square (it was empty).
+bool ray_step(const Board& board, std::uint32_t file, std::uint32_t rank, std::uint32_t to_file,
+              std::uint32_t to_rank)
+{
+    const PieceCode target = board.squares[square_index(to_file, to_rank)];
+    if (move_gen_context.is_own_piece(target)) {
+        return false;
+    }
+    add_move(board, move_gen_context.slider_code, file, rank, to_file, to_rank);
+    return !move_gen_context.is_enemy_piece(target);
+}
+
+}  // namespace
+
+void gen_orthogonal_slides(const Board& board, std::uint32_t file, std::uint32_t rank)
+{
+    for (std::uint32_t r = rank + 1; r <= 7; ++r) {
+        if (!ray_step(board, file, rank, file, r)) break;
+    }
+    for (std::uint32_t f = file + 1; f <= 7; ++f) {
+        if (!ray_step(board, file, rank, f, rank)) break;
+    }
+    for (std::uint32_t r = rank; r-- > 0;) {
+        if (!ray_step(board, file, rank, file, r)) break;
+    }
+    for (std::uint32_t f = file; f-- > 0;) {
+        if (!ray_step(board, file, rank, f, rank)) break;
+    }
+}
+
+void gen_diagonal_slides(const Board& board, std::uint32_t file, std::uint32_t rank)
+{
+    for (std::uint32_t f = file + 1, r = rank + 1; f <= 7 && r <= 7; ++f, ++r) {
+        if (!ray_step(board, file, rank, f, r)) break;
+    }
+    for (std::uint32_t f = file + 1, r = rank; f <= 7 && r-- > 0; ++f) {
+        if (!ray_step(board, file, rank, f, r)) break;
+    }
+    for (std::uint32_t f = file, r = rank; f-- > 0 && r-- > 0;) {
+        if (!ray_step(board, file, rank, f, r)) break;
+    }
+    for (std::uint32_t f = file, r = rank + 1; f-- > 0 && r <= 7; ++r) {
+        if (!ray_step(board, file, rank, f, r)) break;
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Talking to the real kestrova program over pipes, as an xboard interface would.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tests/support/process_harness.h"
+
+// Everything kestrova prints at start-up, the prompt included.
+inline const std::string GREETING =
+    "\nHello, I am Kestrova!\n"
+    "version 1.06 QV 07-09-2010\n\n"
+    "This chess engine only works with a \n"
+    "winboard compatible chess interface.\n\n"
+    "Type `quit' or `exit' to terminate.\n\n"
+    "> ";
+
+inline const std::string FEATURE_LINE =
+    "feature colors=1 myname=\"Kestrova QV 1.06 by Varnholt\" time=1 pause=0 variants=\"normal\" "
+    "sigint=0 sigterm=0 name=1 reuse=0 playother=1 variant=1 setboard=1 draw=1 done=1\n";
+
+inline const std::string GOODBYE = "\nKestrova says 'Do widzenia!' {goodbye}\n";
+
+// Generous: the sanitizer build is slow, and thinking tests search.
+constexpr auto SESSION_TIMEOUT = std::chrono::seconds(300);
+
+struct SessionRecord {
+    std::string output;
+    std::string errors;
+    std::optional<ExitStatus> status;
+
+    bool ended_with_status_zero() const { return status && status->exited && status->code == 0; }
+    // The output behind the greeting (the whole output when the greeting is missing).
+    std::string replies() const
+    {
+        return output.compare(0, GREETING.size(), GREETING) == 0 ? output.substr(GREETING.size()) : output;
+    }
+};
+
+// Starts kestrova, writes `input`, closes its input and collects everything until it ends.
+inline SessionRecord run_kestrova(std::string_view input)
+{
+    ChildProcess child(KESTROVA_BINARY);
+    SessionRecord record;
+    if (!child.started()) {
+        return record;
+    }
+    child.write(input);
+    child.close_input();
+    child.read_to_end(SESSION_TIMEOUT);
+    record.status = child.wait_for_exit(SESSION_TIMEOUT);
+    record.output = child.output();
+    record.errors = child.errors();
+    return record;
+}

@@ -1,1 +1,0 @@
-// PLACEHOLDER: to be replaced by its implementation.
