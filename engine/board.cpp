@@ -103,6 +103,16 @@ std::int32_t piece_value(PieceCode code) { return code <= BLACK_PAWN ? PIECE_VAL
 
 char piece_letter(PieceCode code) { return code <= BLACK_PAWN ? PIECE_LETTERS[code] : ' '; }
 
+PieceCode piece_of_letter(char letter)
+{
+    for (PieceCode code = WHITE_KING; code <= BLACK_PAWN; ++code) {
+        if (PIECE_LETTERS[code] == letter) {
+            return code;
+        }
+    }
+    return EMPTY;
+}
+
 Board* make_move_copy(const Board& board, const MoveNode& move)
 {
     Board* copy = allocate_record<Board>();

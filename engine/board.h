@@ -51,6 +51,9 @@ std::int32_t piece_value(PieceCode code);
 // Protocol letter of a piece (K Q R B N P, k q r b n p); a blank for anything else.
 char piece_letter(PieceCode code);
 
+// The piece a protocol letter names (the inverse of piece_letter); EMPTY for any other character.
+PieceCode piece_of_letter(char letter);
+
 inline bool is_white_piece(PieceCode code) { return code >= WHITE_KING && code <= WHITE_PAWN; }
 inline bool is_black_piece(PieceCode code) { return code >= BLACK_KING && code <= BLACK_PAWN; }
 

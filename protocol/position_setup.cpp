@@ -89,25 +89,6 @@ SetboardFields read_setboard_fields(const char* line)
     return fields;
 }
 
-PieceCode piece_of_letter(char letter)
-{
-    switch (letter) {
-    case 'K': return WHITE_KING;
-    case 'Q': return WHITE_QUEEN;
-    case 'R': return WHITE_ROOK;
-    case 'B': return WHITE_BISHOP;
-    case 'N': return WHITE_KNIGHT;
-    case 'P': return WHITE_PAWN;
-    case 'k': return BLACK_KING;
-    case 'q': return BLACK_QUEEN;
-    case 'r': return BLACK_ROOK;
-    case 'b': return BLACK_BISHOP;
-    case 'n': return BLACK_KNIGHT;
-    case 'p': return BLACK_PAWN;
-    default: return EMPTY;
-    }
-}
-
 // Eighth rank first. Squares past the eighth file and ranks past the first are not on the
 // board: what the placement puts there is dropped.
 void place_pieces(Board& board, const char* placement)

@@ -22,25 +22,6 @@ std::vector<std::string_view> split_fields(std::string_view text)
     return fields;
 }
 
-PieceCode code_of_letter(char letter)
-{
-    switch (letter) {
-    case 'K': return WHITE_KING;
-    case 'Q': return WHITE_QUEEN;
-    case 'R': return WHITE_ROOK;
-    case 'B': return WHITE_BISHOP;
-    case 'N': return WHITE_KNIGHT;
-    case 'P': return WHITE_PAWN;
-    case 'k': return BLACK_KING;
-    case 'q': return BLACK_QUEEN;
-    case 'r': return BLACK_ROOK;
-    case 'b': return BLACK_BISHOP;
-    case 'n': return BLACK_KNIGHT;
-    case 'p': return BLACK_PAWN;
-    default: return EMPTY;
-    }
-}
-
 // Ranks from the eighth down, files a to h within each, '/' between ranks.
 bool read_placement(std::string_view text, Board& board)
 {
@@ -63,7 +44,7 @@ bool read_placement(std::string_view text, Board& board)
             file += run;
             last_was_digit = true;
         } else {
-            PieceCode code = code_of_letter(c);
+            PieceCode code = piece_of_letter(c);
             if (code == EMPTY || file >= 8) {
                 return false;
             }
