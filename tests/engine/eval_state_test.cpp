@@ -341,16 +341,4 @@ TEST_F(SquareListTest, FreeLeavesTheHeadNull)
     EXPECT_EQ(list, nullptr);
 }
 
-TEST(SquaresEqualTest, ComparesFileAndRankOnly)
-{
-    SquareNode a{3, 4, nullptr, nullptr};
-    SquareNode b{3, 4, &a, &a};
-    SquareNode c{4, 3, nullptr, nullptr};
-    EXPECT_EQ(squares_equal(&a, &b), 1);
-    EXPECT_EQ(squares_equal(&a, &c), 0);
-    EXPECT_EQ(squares_equal(&a, nullptr), 0);
-    EXPECT_EQ(squares_equal(nullptr, &a), 0);
-    EXPECT_EQ(squares_equal(nullptr, nullptr), 0);
-}
-
 }  // namespace

@@ -38,6 +38,7 @@ TEST(SquaresEqual, FileAndRankOnly)
     EXPECT_EQ(squares_equal(&a, &c), 0);
     EXPECT_EQ(squares_equal(&a, nullptr), 0);
     EXPECT_EQ(squares_equal(nullptr, &a), 0);
+    EXPECT_EQ(squares_equal(nullptr, nullptr), 0);
 }
 
 TEST(MovesEqual, ComparesTheMoveFieldsNotTheLinks)
