@@ -39,5 +39,5 @@ void move_node_after(MoveNode* anchor, MoveNode** cursor);
 MoveNode* copy_move_node(const MoveNode& move);
 
 // Coordinate text of a move: e2e4, with the promotion letter appended (e7e8Q, d2d1n).
-// `text` receives at least 6 bytes, NUL-terminated.
+// Fills all 6 bytes of `text`: unused ones are NUL.
 void move_text(const MoveNode& move, char* text);

@@ -103,6 +103,10 @@ void add_castling(const Board& board, std::uint32_t file, std::uint32_t rank, st
 
 void add_castling_moves(const Board& board, std::uint32_t file, std::uint32_t rank)
 {
+    // A capture generation refuses castling (its destination is empty): spare the attack tests.
+    if (move_gen_context.captures_only != 0) {
+        return;
+    }
     if (board.side_to_move == SIDE_WHITE) {
         add_castling(board, file, rank, board.castle_white_kingside, WHITE_HOME_RANK, FILE_F, FILE_G, false);
         add_castling(board, file, rank, board.castle_white_queenside, WHITE_HOME_RANK, FILE_D, FILE_C, true);

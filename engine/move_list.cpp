@@ -76,9 +76,6 @@ void move_text(const MoveNode& move, char* text)
     text[1] = static_cast<char>('1' + move.from.rank);
     text[2] = static_cast<char>('a' + move.to.file);
     text[3] = static_cast<char>('1' + move.to.rank);
-    std::uint32_t length = 4;
-    if (move.promotion != 0) {
-        text[length++] = piece_letter(move.promotion);
-    }
-    text[length] = '\0';
+    text[4] = move.promotion != 0 ? piece_letter(move.promotion) : '\0';
+    text[5] = '\0';
 }

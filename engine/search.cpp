@@ -63,7 +63,6 @@ void follow_line(MoveList* list, std::uint32_t& follow, const PvLineOf<Room>& li
 void extend_line(PvLine& line, const MoveNode& move, const PvLine& child)
 {
     move_text(move, line.moves[0]);
-    line.moves[0][PV_MOVE_TEXT - 1] = '\0';
     for (std::int32_t i = 0; i < child.count; ++i) {
         for (std::uint32_t c = 0; c < PV_MOVE_TEXT; ++c) {
             line.moves[i + 1][c] = child.moves[i][c];

@@ -46,7 +46,7 @@ constexpr std::int32_t NO_BRACKET_DEPTH = 5;
 // Upper bounds of brackets 0 to 7 in centiseconds; bracket 8 lies above the last.
 constexpr std::int32_t BRACKET_LIMIT[TIME_BRACKET_COUNT - 1] = {800, 2100, 7100, 23000, 99000, 410000, 1100000, 4400000};
 
-// Promotions add moves the counts would otherwise miss: more for the side to move.
+// Extra moves counted when a side can promote, more for the side to move.
 constexpr std::uint32_t OWN_PROMOTION_BONUS = 21;
 constexpr std::uint32_t OTHER_PROMOTION_BONUS = 7;
 
