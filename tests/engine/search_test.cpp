@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +17,8 @@
 #include "engine/search.h"
 #include "engine/think.h"
 #include "tests/support/fen.h"
+#include "tests/support/post_line.h"
+#include "tests/support/search_reset.h"
 #include "tests/support/move_texts.h"
 
 namespace {
@@ -82,20 +83,12 @@ TEST(AspirationWindows, ReSearchResultStandsOnEitherBound)
 
 class SearchTest : public ::testing::Test {
 protected:
-    void SetUp() override { reset_search(); }
+    void SetUp() override { reset_search_state(); }
 
     void TearDown() override
     {
         release_eval_state();
-        reset_search();
-    }
-
-    static void reset_search()
-    {
-        free_killer_list(search_state.white_killers);
-        free_killer_list(search_state.black_killers);
-        search_state = SearchState{};
-        search_state.think_start_time = std::clock();
+        reset_search_state();
     }
 
     // The root position with the evaluation state built for it, as a think starts.
@@ -276,8 +269,14 @@ TEST_F(SearchTest, IllegalFirstRootMoveScoresMinusMateAndIsNotChosen)
     Board board = root("4r2k/8/8/8/8/8/q3R3/4K3 w - - 0 1");
     search_state.node_count = 1;
     search(board, -INFINITE_SCORE, INFINITE_SCORE, 1);
-    const std::string first_line = output.substr(0, output.find('\n') + 1);
-    EXPECT_TRUE(std::regex_match(first_line, std::regex("1 -32000 [0-9]+ 2 e2a2 \n"))) << output;
+    const std::size_t end = output.find('\n');
+    ASSERT_NE(end, std::string::npos) << output;
+    const std::optional<PostLine> first = parse_post_line(std::string_view(output).substr(0, end));
+    ASSERT_TRUE(first.has_value()) << output;
+    EXPECT_EQ(first->depth, 1);
+    EXPECT_EQ(first->score, -MATE_SCORE);
+    EXPECT_EQ(first->nodes, 2);
+    EXPECT_EQ(first->moves, std::vector<std::string>{"e2a2"});
     EXPECT_NE(best_move_text(), "e2a2");
     EXPECT_NE(search_state.best_move.piece, EMPTY);
 }
@@ -315,7 +314,7 @@ TEST_F(SearchTest, FirstOfEqualRootScoresIsChosen)
 TEST_F(SearchTest, PredictedLineIsTriedFirstUntilItsEnd)
 {
     for (std::string_view third : {"", "e2e4"}) {
-        reset_search();
+        reset_search_state();
         Board board = root(START_FEN);
         std::vector<std::string_view> predicted = {"g1f3", "b8c6"};
         if (!third.empty()) {
@@ -365,7 +364,6 @@ TEST_F(SearchTest, RootPostLinesShowTheImprovingLines)
     Board board = root(MIDDLEGAME_FEN);
     search_state.node_count = 1;
     search(board, -INFINITE_SCORE, INFINITE_SCORE, 3);
-    const std::regex post("3 (-?[0-9]+) [0-9]+ [0-9]+ ((?:[a-h][1-8][a-h][1-8][QRBNqrbn]? ){1,3})");
     std::size_t start = 0;
     std::int32_t last_score = -INFINITE_SCORE;
     std::size_t lines = 0;
@@ -373,9 +371,12 @@ TEST_F(SearchTest, RootPostLinesShowTheImprovingLines)
         const std::size_t end = output.find('\n', start);
         ASSERT_NE(end, std::string::npos);
         const std::string line = output.substr(start, end - start);
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(line, match, post)) << line;
-        const std::int32_t score = std::stoi(match[1].str());
+        const std::optional<PostLine> post = parse_post_line(line);
+        ASSERT_TRUE(post.has_value()) << line;
+        EXPECT_EQ(post->depth, 3) << line;
+        EXPECT_GE(post->moves.size(), 1U) << line;
+        EXPECT_LE(post->moves.size(), 3U) << line;
+        const std::int32_t score = post->score;
         EXPECT_GT(score, last_score) << line;
         last_score = score;
         start = end + 1;

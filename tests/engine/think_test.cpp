@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +16,8 @@
 #include "engine/ordering.h"
 #include "engine/think.h"
 #include "tests/support/fen.h"
+#include "tests/support/post_line.h"
+#include "tests/support/search_reset.h"
 #include "tests/support/move_texts.h"
 
 namespace {
@@ -25,19 +26,12 @@ constexpr std::string_view MIDDLEGAME_FEN = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N
 
 class ThinkTest : public ::testing::Test {
 protected:
-    void SetUp() override { reset_search(); }
+    void SetUp() override { reset_search_state(); }
 
     void TearDown() override
     {
         release_eval_state();
-        reset_search();
-    }
-
-    static void reset_search()
-    {
-        free_killer_list(search_state.white_killers);
-        free_killer_list(search_state.black_killers);
-        search_state = SearchState{};
+        reset_search_state();
     }
 
     // What the command reader does for "time N".
@@ -98,18 +92,16 @@ protected:
     // The depth field of every post line after the first line, each checked for its form.
     std::vector<std::int32_t> post_depths() const
     {
-        const std::regex post("([0-9]+) -?[0-9]+ [0-9]+ -?[0-9]+ ((?:[a-h][1-8][a-h][1-8][QRBNqrbn]? )*)");
         std::vector<std::int32_t> depths;
         for (std::size_t i = 1; i < lines.size(); ++i) {
-            std::smatch match;
-            EXPECT_TRUE(std::regex_match(lines[i], match, post)) << lines[i];
-            if (match.empty()) {
+            const std::optional<PostLine> post = parse_post_line(lines[i]);
+            EXPECT_TRUE(post.has_value()) << lines[i];
+            if (!post.has_value()) {
                 continue;
             }
-            const std::int32_t depth = std::stoi(match[1].str());
-            const auto moves = std::count(match[2].first, match[2].second, ' ');
-            EXPECT_LE(moves, depth) << lines[i];
-            depths.push_back(depth);
+            EXPECT_GE(post->depth, 0) << lines[i];
+            EXPECT_LE(post->moves.size(), static_cast<std::size_t>(post->depth)) << lines[i];
+            depths.push_back(post->depth);
         }
         return depths;
     }
@@ -189,7 +181,7 @@ TEST_F(ThinkTest, SearchDepthFromClockPhaseAndMoves)
         {"bracket 8 raises the phase cap", START_FEN, 4400001, 0, 0, 7, 0},
     };
     for (const DepthCase& c : cases) {
-        reset_search();
+        reset_search_state();
         if (c.time >= 0) {
             receive_time(c.time);
         }
@@ -256,11 +248,14 @@ TEST_F(ThinkTest, PostLineFormat)
         print_post_line(-12);
         const std::string printed = testing::internal::GetCapturedStdout();
 
-        std::string pattern(c.expected);
-        pattern.replace(pattern.find('T'), 1, "([0-9]+)");
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(printed, match, std::regex(pattern))) << printed;
-        EXPECT_EQ(std::stoi(match[1].str()), search_state.last_post_time);
+        ASSERT_FALSE(printed.empty());
+        ASSERT_EQ(printed.back(), '\n');
+        const std::optional<PostLine> post = parse_post_line(std::string_view(printed).substr(0, printed.size() - 1));
+        ASSERT_TRUE(post.has_value()) << printed;
+        EXPECT_EQ(post->centiseconds, search_state.last_post_time);
+        std::string expected(c.expected);
+        expected.replace(expected.find('T'), 1, std::to_string(post->centiseconds));
+        EXPECT_EQ(printed, expected);
     }
 }
 
@@ -273,7 +268,9 @@ TEST_F(ThinkTest, StartPositionPreSearchesAtFourAndSearchesAtSix)
     const std::int32_t score = run_think(board);
 
     ASSERT_GE(lines.size(), 3U);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex("0 -?[0-9]+ 0 1"))) << lines[0];
+    const std::string_view first = lines[0];
+    ASSERT_TRUE(first.starts_with("0 ") && first.ends_with(" 0 1")) << first;
+    EXPECT_TRUE(is_integer(first.substr(2, first.size() - 6))) << first;
     const std::vector<std::int32_t> depths = post_depths();
     const auto fours = static_cast<std::size_t>(std::count(depths.begin(), depths.end(), 4));
     ASSERT_GE(fours, 1U);
