@@ -1,5 +1,7 @@
 #include "engine/move_gen.h"
 
+#include <bit>
+
 #include "engine/allocation.h"
 #include "engine/engine_state.h"
 #include "engine/legality.h"
@@ -8,6 +10,8 @@ namespace {
 
 constexpr std::uint32_t WHITE_HOME_RANK = 0;
 constexpr std::uint32_t BLACK_HOME_RANK = 7;
+constexpr std::uint32_t WHITE_LAST_RANK = 7;
+constexpr std::uint32_t BLACK_LAST_RANK = 0;
 constexpr std::uint32_t KING_FILE = 4;
 constexpr std::uint32_t FILE_B = 1;
 constexpr std::uint32_t FILE_C = 2;
@@ -23,11 +27,19 @@ PieceCode at(const Board& board, std::uint32_t file, std::uint32_t rank)
     return board.squares[square_index(file, rank)];
 }
 
-// One step target of a knight or king: skipped when it holds an own piece.
+// One step target of a knight or king: skipped when it holds an own piece. An empty target
+// belongs to neither side, and a capture generation refuses a step onto it.
 void add_step(const Board& board, PieceCode piece, std::uint32_t file, std::uint32_t rank, std::uint32_t to_file,
               std::uint32_t to_rank)
 {
-    if (!move_gen_context.is_own_piece(at(board, to_file, to_rank))) {
+    const PieceCode target = at(board, to_file, to_rank);
+    if (target == EMPTY) {
+        if (move_gen_context.captures_only == 0) {
+            add_move(board, piece, file, rank, to_file, to_rank);
+        }
+        return;
+    }
+    if (!move_gen_context.is_own_piece(target)) {
         add_move(board, piece, file, rank, to_file, to_rank);
     }
 }
@@ -121,10 +133,19 @@ MoveList generate(const Board& board, std::uint32_t captures_only)
     move_gen_context.captures_only = captures_only;
     move_gen_context.list_head = nullptr;
     set_move_gen_side(board);
+    // Rank-major order. The occupied squares are gathered first without a branch per square
+    // (bit rank * 8 + file), then visited lowest bit first.
+    std::uint64_t occupied = 0;
     for (std::uint32_t rank = 0; rank < 8; ++rank) {
         for (std::uint32_t file = 0; file < 8; ++file) {
-            gen_square_moves(board, file, rank);
+            const std::uint64_t filled = board.squares[square_index(file, rank)] != EMPTY ? 1 : 0;
+            occupied |= filled << (rank * 8 + file);
         }
+    }
+    while (occupied != 0) {
+        const auto bit = static_cast<std::uint32_t>(std::countr_zero(occupied));
+        occupied &= occupied - 1;
+        gen_square_moves(board, bit % 8, bit / 8);
     }
     return move_gen_context.list_head;
 }
@@ -250,7 +271,7 @@ void gen_white_pawn_moves(const Board& board, std::uint32_t file, std::uint32_t 
     switch (rank) {
     case 1:
         gen_white_pawn_steps(board, file, rank);
-        if (at(board, file, 2) == EMPTY && at(board, file, 3) == EMPTY) {
+        if (move_gen_context.captures_only == 0 && at(board, file, 2) == EMPTY && at(board, file, 3) == EMPTY) {
             add_move(board, move_gen_context.own_pawn, file, rank, file, 3);
         }
         break;
@@ -271,7 +292,7 @@ void gen_black_pawn_moves(const Board& board, std::uint32_t file, std::uint32_t 
     switch (rank) {
     case 6:
         gen_black_pawn_steps(board, file, rank);
-        if (at(board, file, 5) == EMPTY && at(board, file, 4) == EMPTY) {
+        if (move_gen_context.captures_only == 0 && at(board, file, 5) == EMPTY && at(board, file, 4) == EMPTY) {
             add_move(board, move_gen_context.own_pawn, file, rank, file, 4);
         }
         break;
@@ -291,7 +312,8 @@ void gen_white_pawn_steps(const Board& board, std::uint32_t file, std::uint32_t 
 {
     const PieceCode pawn = move_gen_context.own_pawn;
     const std::uint32_t ahead = rank + 1;
-    if (at(board, file, ahead) == EMPTY) {
+    // A capture generation refuses a step ahead that does not reach the last rank.
+    if ((move_gen_context.captures_only == 0 || ahead == WHITE_LAST_RANK) && at(board, file, ahead) == EMPTY) {
         add_move(board, pawn, file, rank, file, ahead);
     }
     if (file > 0 && move_gen_context.is_enemy_piece(at(board, file - 1, ahead))) {
@@ -306,7 +328,8 @@ void gen_black_pawn_steps(const Board& board, std::uint32_t file, std::uint32_t 
 {
     const PieceCode pawn = move_gen_context.own_pawn;
     const std::uint32_t ahead = rank - 1;
-    if (at(board, file, ahead) == EMPTY) {
+    // A capture generation refuses a step ahead that does not reach the last rank.
+    if ((move_gen_context.captures_only == 0 || ahead == BLACK_LAST_RANK) && at(board, file, ahead) == EMPTY) {
         add_move(board, pawn, file, rank, file, ahead);
     }
     if (file > 0 && move_gen_context.is_enemy_piece(at(board, file - 1, ahead))) {

@@ -15,6 +15,10 @@ constexpr std::int32_t BUCKET_GAINS[BUCKET_COUNT] = {KING_VALUE, 950, 850, 500, 
 
 constexpr std::int32_t bucket_index(std::int32_t gain)
 {
+    // Quiet moves (gain 0) are most of every list and lie below the smallest bucket.
+    if (gain < BUCKET_GAINS[BUCKET_COUNT - 1]) {
+        return NO_BUCKET;
+    }
     for (std::uint32_t index = 0; index < BUCKET_COUNT; ++index) {
         if (BUCKET_GAINS[index] == gain) {
             return static_cast<std::int32_t>(index);

@@ -52,6 +52,28 @@ std::int32_t search_child(const Board& board, const MoveNode& move, std::int32_t
     return value;
 }
 
+// True when the side to move has an en-passant capture: a pawn of its own on its fifth rank
+// beside the file of the pawn that just made a double step. The capture generation leaves
+// these out (their destination is empty), so the threat test looks for them here.
+bool en_passant_available(const Board& board)
+{
+    if (board.ep_possible == 0) {
+        return false;
+    }
+    const bool white = board.side_to_move == SIDE_WHITE;
+    const PieceCode pawn = white ? WHITE_PAWN : BLACK_PAWN;
+    const std::uint32_t rank = white ? 4 : 3;
+    for (std::uint32_t file = 0; file < 8; ++file) {
+        if (board.squares[square_index(file, rank)] != pawn) {
+            continue;
+        }
+        if ((file > 0 && board.ep_file == file - 1) || (file < 7 && board.ep_file == file + 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 // Material from the side to move's view, with the bonuses of the side that is ahead.
@@ -161,15 +183,17 @@ std::int32_t quiesce_leaf(Board& board)
 }
 
 // True when the side not to move could capture anything but a pawn; in the late endgame a
-// pawn capture counts too. The board is the same at return.
+// pawn capture counts too. Only captures can make a threat, so the capture generation (plus
+// the en-passant captures it leaves out) answers the same as the full move list would,
+// without allocating the quiet moves. The board is the same at return.
 bool opponent_threatens_capture(Board& board)
 {
     const std::uint32_t side = board.side_to_move;
     board.side_to_move = side == SIDE_WHITE ? SIDE_BLACK : SIDE_WHITE;
-    MoveList list = edition_generate_moves(board);
-    board.side_to_move = side;
     const bool pawn_captures_count = search_state.game_phase == PHASE_LATE_ENDGAME;
-    bool threat = false;
+    bool threat = pawn_captures_count && en_passant_available(board);
+    MoveList list = threat ? nullptr : edition_generate_captures(board);
+    board.side_to_move = side;
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         if (counts_as_threat(*move, pawn_captures_count)) {
             threat = true;

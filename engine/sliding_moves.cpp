@@ -5,17 +5,32 @@
 
 namespace {
 
-// Adds the move to (to_file, to_rank) unless an own piece blocks it; true while the ray may
-// go on past this square (it was empty).
-bool ray_step(const Board& board, std::uint32_t file, std::uint32_t rank, std::uint32_t to_file,
-              std::uint32_t to_rank)
+// The ray has met a piece on (to_file, to_rank): a move unless it is an own piece; true when
+// the ray may go on past it (a code of neither side).
+bool meets_piece(const Board& board, std::uint32_t file, std::uint32_t rank, std::uint32_t to_file,
+                 std::uint32_t to_rank, PieceCode target)
 {
-    const PieceCode target = board.squares[square_index(to_file, to_rank)];
     if (move_gen_context.is_own_piece(target)) {
         return false;
     }
     add_move(board, move_gen_context.slider_code, file, rank, to_file, to_rank);
     return !move_gen_context.is_enemy_piece(target);
+}
+
+// Adds the move to (to_file, to_rank) unless an own piece blocks it; true while the ray may
+// go on past this square (it was empty). An empty square belongs to neither side, and a
+// capture generation refuses a slide onto it, so it is passed over without either.
+inline bool ray_step(const Board& board, std::uint32_t file, std::uint32_t rank, std::uint32_t to_file,
+                     std::uint32_t to_rank)
+{
+    const PieceCode target = board.squares[square_index(to_file, to_rank)];
+    if (target != EMPTY) {
+        return meets_piece(board, file, rank, to_file, to_rank, target);
+    }
+    if (move_gen_context.captures_only == 0) {
+        add_move(board, move_gen_context.slider_code, file, rank, to_file, to_rank);
+    }
+    return true;
 }
 
 }  // namespace

@@ -242,11 +242,15 @@ TEST_F(CaptureSearchTest, ThreatCountsPawnCapturesOnlyInTheLateEndgame)
         bool threat;
     };
     constexpr std::string_view PAWN_ONLY = "4k3/8/8/3p4/4P3/8/8/4K3 b - - 0 1";
+    // White's only capture is e5xd6 en passant.
+    constexpr std::string_view EN_PASSANT_ONLY = "4k3/8/8/3pP3/8/8/8/4K3 b - d6 0 1";
     const Case cases[] = {
         {PAWN_ONLY, PHASE_OPENING, false},
         {PAWN_ONLY, PHASE_ENDGAME, false},
         {PAWN_ONLY, PHASE_LATE_ENDGAME, true},
         {PAWN_ONLY, PHASE_MATING, false},
+        {EN_PASSANT_ONLY, PHASE_LATE_ENDGAME, true},
+        {EN_PASSANT_ONLY, PHASE_ENDGAME, false},
         {"4k3/8/8/3n4/4P3/8/8/4K3 b - - 0 1", PHASE_MIDDLEGAME, true},
         {"4k3/8/8/8/8/8/8/4RK2 b - - 0 1", PHASE_MIDDLEGAME, true},
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", PHASE_LATE_ENDGAME, false},
