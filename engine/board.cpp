@@ -113,26 +113,31 @@ PieceCode piece_of_letter(char letter)
     return EMPTY;
 }
 
-Board* make_move_copy(const Board& board, const MoveNode& move)
+void play_move_in_place(Board& board, const MoveNode& move)
 {
-    Board* copy = allocate_record<Board>();
-    *copy = board;
     const bool white = board.side_to_move == SIDE_WHITE;
     const std::uint32_t from = square_index(move.from.file, move.from.rank);
     const std::uint32_t to = square_index(move.to.file, move.to.rank);
 
-    copy->squares[from] = EMPTY;
-    copy->side_to_move = white ? SIDE_BLACK : SIDE_WHITE;
-    apply_castling(*copy, move, from, to, white);
+    board.squares[from] = EMPTY;
+    board.side_to_move = white ? SIDE_BLACK : SIDE_WHITE;
+    apply_castling(board, move, from, to, white);
     if (move.en_passant != 0) {
-        copy->squares[square_index(move.to.file, white ? 4 : 3)] = EMPTY;
+        board.squares[square_index(move.to.file, white ? 4 : 3)] = EMPTY;
     }
-    copy->ep_possible = 0;
-    copy->ep_file = EP_NONE;
-    apply_double_step(*copy, move);
-    clear_corner_right(*copy, from);
-    clear_corner_right(*copy, to);
-    copy->squares[to] = move.promotion != 0 ? move.promotion : move.piece;
+    board.ep_possible = 0;
+    board.ep_file = EP_NONE;
+    apply_double_step(board, move);
+    clear_corner_right(board, from);
+    clear_corner_right(board, to);
+    board.squares[to] = move.promotion != 0 ? move.promotion : move.piece;
+}
+
+Board* make_move_copy(const Board& board, const MoveNode& move)
+{
+    Board* copy = allocate_record<Board>();
+    *copy = board;
+    play_move_in_place(*copy, move);
     return copy;
 }
 

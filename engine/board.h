@@ -66,6 +66,9 @@ struct MoveNode;
 // owns it and releases it with release_board. The move is not validated.
 Board* make_move_copy(const Board& board, const MoveNode& move);
 
+// Plays `move` on `board` itself, changing it exactly as copy-make changes its copy.
+void play_move_in_place(Board& board, const MoveNode& move);
+
 // Releases a board made by copy-make.
 void release_board(Board* board);
 

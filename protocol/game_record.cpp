@@ -5,10 +5,7 @@
 
 void commit_move_to_game(const MoveNode& move)
 {
-    // The game board changes exactly as a copy made by copy-make would.
-    Board* after = make_move_copy(game_state.game_board, move);
-    game_state.game_board = *after;
-    release_board(after);
+    play_move_in_place(game_state.game_board, move);
 
     MoveNode* node = copy_move_node(move);
     node->next = nullptr;
