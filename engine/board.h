@@ -42,6 +42,7 @@ struct Board {
     std::uint32_t ep_possible;
     std::uint32_t ep_file;
 };
+static_assert(sizeof(Board) == 284, "a board is 71 words");
 
 constexpr std::uint32_t square_index(std::uint32_t file, std::uint32_t rank) { return file * 8 + rank; }
 

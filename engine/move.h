@@ -16,6 +16,8 @@ struct MoveNode {
     MoveNode* prev;
     MoveNode* next;
 };
+// The record layout of the engine's stated platform, 32-bit x86.
+static_assert(sizeof(void*) != 4 || sizeof(MoveNode) == 56, "a move node is 56 bytes on 32-bit x86");
 
 // Pointer to the first node; null is the empty list.
 using MoveList = MoveNode*;

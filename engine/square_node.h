@@ -10,6 +10,8 @@ struct SquareNode {
     SquareNode* next;
     SquareNode* prev;
 };
+// The record layout of the engine's stated platform, 32-bit x86.
+static_assert(sizeof(void*) != 4 || sizeof(SquareNode) == 16, "a square node is 16 bytes on 32-bit x86");
 
 // 1 when both are given and file and rank agree, else 0.
 std::int32_t squares_equal(const SquareNode* a, const SquareNode* b);
