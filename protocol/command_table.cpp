@@ -33,6 +33,10 @@ CommandOutcome handle_quit()
 
 CommandOutcome handle_go()
 {
+    if (game_state.position_refused) {
+        std::printf("Error (no position): go\n");
+        return CommandOutcome::KEEP_READING;
+    }
     game_state.engine_side =
         game_state.game_board.side_to_move == SIDE_WHITE ? ENGINE_SIDE_WHITE : ENGINE_SIDE_BLACK;
     return CommandOutcome::RESUME_MAIN_LOOP;
@@ -49,7 +53,7 @@ CommandOutcome handle_setboard()
     reset_eval_state();
     set_initial_position();
     game_state.engine_side = ENGINE_SIDE_NONE;
-    parse_setboard(game_state.input_line);
+    game_state.position_refused = !parse_setboard(game_state.input_line);
     return CommandOutcome::KEEP_READING;
 }
 
@@ -57,6 +61,7 @@ CommandOutcome handle_new_game()
 {
     reset_eval_state();
     set_initial_position();
+    game_state.position_refused = false;
     game_state.engine_side = ENGINE_SIDE_BLACK;
     return CommandOutcome::KEEP_READING;
 }

@@ -26,6 +26,9 @@ struct GameState {
     MoveNode* last_irreversible;  // last capture or pawn move; null when none since the start
     std::uint32_t fifty_move_counter;
     std::int32_t resign_counter;  // thinks in a row that scored at or below the resign score
+    // The last "setboard" was refused: the interface holds a position the engine does not, so
+    // the engine makes no move until "new" or an accepted "setboard".
+    bool position_refused;
 };
 
 extern GameState game_state;

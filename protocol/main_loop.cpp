@@ -10,6 +10,9 @@
 
 bool engine_to_move()
 {
+    if (game_state.position_refused) {
+        return false;
+    }
     std::uint32_t side = game_state.game_board.side_to_move;
     return (side == SIDE_WHITE && game_state.engine_side == ENGINE_SIDE_WHITE) ||
            (side == SIDE_BLACK && game_state.engine_side == ENGINE_SIDE_BLACK);

@@ -4,7 +4,8 @@
 // Runs until standard input ends.
 void main_loop();
 
-// True when the engine plays the side to move on the game board.
+// True when the engine plays the side to move on the game board; never while the last
+// "setboard" stands refused.
 bool engine_to_move();
 
 // One engine turn: adjudicates the position left by the opponent, thinks, plays and announces

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/legality.h"
 #include "tests/protocol/kestrova_session.h"
 #include "tests/support/fen.h"
+#include "tests/support/move_texts.h"
 
 namespace {
 
@@ -121,14 +123,32 @@ TEST(EnginePlay, TheEnginesMatingMoveIsFollowedByTheResult)
     }
 }
 
-TEST(EnginePlay, ARefusedPositionLeavesTheStartPositionToPlay)
+// After a refused "setboard" the interface holds a position the engine does not: nothing may
+// make the engine move ("go" is answered with an error) until "new" or an accepted set-up.
+TEST(EnginePlay, AfterARefusedPositionTheEngineMovesOnlyAfterNewOrAnAcceptedSetboard)
 {
-    SessionRecord session = run_kestrova("sd 2\nsetboard 8/8/8/8/8/8/8/8 w - - 0 1\ngo\n");
-    std::string replies = session.replies();
-    EXPECT_EQ(replies.rfind("Error (illegal position): setboard\n", 0), 0u) << replies;
-    std::vector<std::string> moves = engine_moves(replies);
-    ASSERT_EQ(moves.size(), 1u) << replies;
-    EXPECT_TRUE(is_white_piece(piece_at(board_from_fen(START_FEN), moves[0].substr(0, 2)))) << moves[0];
+    const std::string refusal = "setboard 8/8/8/8/8/8/8/8 w - - 0 1\n";
+    const std::string waiting = "go\nblack\nwhite\ne2e4\nplayother\nxboard\n";
+    struct Case {
+        const char* name;
+        std::string recovery;
+        const char* position_of_the_move;
+    } cases[] = {
+        {"new", "new\ne2e4\n", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"},
+        {"accepted setboard", "setboard 4k3/8/8/8/8/8/3P4/4K3 w - - 0 1\ngo\n", "4k3/8/8/8/8/8/3P4/4K3 w - - 0 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRecord session = run_kestrova("sd 2\n" + refusal + waiting + c.recovery);
+        const std::string replies = session.replies();
+        const std::string before_recovery = "Error (illegal position): setboard\nError (no position): go\nfeature done=0\n";
+        ASSERT_EQ(replies.rfind(before_recovery, 0), 0u) << replies;
+        std::vector<std::string> moves = engine_moves(replies);
+        ASSERT_EQ(moves.size(), 1u) << replies;
+        const Board position = board_from_fen(c.position_of_the_move);
+        EXPECT_EQ(is_legal_input_move(position, move_on(position, moves[0])), 1) << moves[0];
+        EXPECT_TRUE(session.ended_with_status_zero());
+    }
 }
 
 TEST(EnginePlay, SdReadsItsNumberOnlyWhenTheLineStartsWithIt)
