@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "engine/allocation.h"
 #include "engine/eval_state.h"
 #include "protocol/game_state.h"
 #include "protocol/main_loop.h"
@@ -10,6 +11,7 @@
 
 int main()
 {
+    install_out_of_memory_handler();
     make_streams_unbuffered();
     std::signal(SIGINT, ignore_sigint);
     game_state.engine_side = ENGINE_SIDE_BLACK;
