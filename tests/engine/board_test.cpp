@@ -75,6 +75,8 @@ constexpr CopyMakeCase COPY_MAKE_CASES[] = {
     {"h-file double step looks at g4", "4k3/8/8/8/6p1/8/7P/4K3 w - -", "h2h4", "4k3/8/8/8/6pP/8/8/4K3 b - h3"},
     {"black double step beside e5", "4k3/3p4/8/4P3/8/8/8/4K3 b - -", "d7d5", "4k3/8/8/3pP3/8/8/8/4K3 w - d6"},
     {"single step is no double step", "4k3/8/8/8/8/3p4/4P3/4K3 w - -", "e2e3", "4k3/8/8/8/8/3pP3/8/4K3 b - -"},
+    {"white step to the fourth rank", "4k3/8/8/8/3p4/4P3/8/4K3 w - -", "e3e4", "4k3/8/8/8/3pP3/8/8/4K3 b - -"},
+    {"black step to the fifth rank", "4k3/8/4p3/3P4/8/8/8/4K3 b - -", "e6e5", "4k3/8/8/3Pp3/8/8/8/4K3 w - -"},
     {"any other move ends en passant", "4k3/8/8/8/3pP3/8/8/4K3 b - e3", "e8d8", "3k4/8/8/8/3pP3/8/8/4K3 w - -"},
     {"white takes en passant", "4k3/8/8/2PpP3/8/8/8/4K3 w - d6", "e5d6", "4k3/8/3P4/2P5/8/8/8/4K3 b - -"},
     {"black takes en passant", "4k3/8/8/8/3pP3/8/8/4K3 b - e3", "d4e3", "4k3/8/8/8/8/4p3/8/4K3 w - -"},

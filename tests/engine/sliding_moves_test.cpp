@@ -79,6 +79,30 @@ TEST(SlidingMoves, NeighbouringSquaresBlockOrAreTaken)
     EXPECT_EQ(moves_from("8/8/8/3n4/2nrN3/8/8/8 b - -", "d4"), (Texts{"d4e4", "d4d3", "d4d2", "d4d1"}));
 }
 
+// Rays in their fixed order (rook N, E, S, W; bishop NE, SE, SW, NW), nearest square first.
+TEST(SlidingMoves, EachSliderOnD4OfAnEmptyBoardGivesItsRaysInOrder)
+{
+    const Texts rook = {"d4d5", "d4d6", "d4d7", "d4d8", "d4e4", "d4f4", "d4g4",
+                        "d4h4", "d4d3", "d4d2", "d4d1", "d4c4", "d4b4", "d4a4"};
+    const Texts bishop = {"d4e5", "d4f6", "d4g7", "d4h8", "d4e3", "d4f2", "d4g1",
+                          "d4c3", "d4b2", "d4a1", "d4c5", "d4b6", "d4a7"};
+    Texts queen = rook;
+    queen.insert(queen.end(), bishop.begin(), bishop.end());
+    const struct {
+        std::string_view fen;
+        const Texts& moves;
+    } cases[] = {
+        {"8/8/8/8/3R4/8/8/8 w - -", rook},
+        {"8/8/8/8/3B4/8/8/8 w - -", bishop},
+        {"8/8/8/8/3Q4/8/8/8 w - -", queen},
+        {"8/8/8/8/3q4/8/8/8 b - -", queen},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(generation_texts(c.fen), c.moves) << c.fen;
+    }
+    EXPECT_EQ(queen.size(), 27u);
+}
+
 TEST(SlidingMoves, QueenIsRookThenBishop)
 {
     const std::string_view placements[] = {"8/1p6/8/5P2/3X4/8/1P6/3n4", "8/8/2P1p3/8/2pX4/8/8/8",
