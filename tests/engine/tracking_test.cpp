@@ -147,30 +147,51 @@ bool is_castling_move(const MoveNode& move)
            (move.to.file == 2 || move.to.file == 6) && move.from.rank == move.to.rank;
 }
 
-// Taking a move back sets the home flags of the move's own squares to whether they then hold
-// their home piece, whatever they were before; a deeper pair may have done so for other
-// squares. So after an undo each flag is either what it was before the do or whether its
-// square holds its home piece, and every other field is exactly what it was. Castling moves
-// the rook without touching its flags, so a deeper move onto or off the rook's corner leaves
-// that corner at 0 once the castling is taken back.
-Snapshot expected_after_undo(Snapshot before, const Snapshot& after, const Board& board, const MoveNode& move)
+// The home flag of a square of the move: White's on rank 1, Black's on rank 8, none elsewhere.
+std::uint32_t* home_flag(Snapshot& shot, const SquareNode& square)
+{
+    if (square.rank == 0) {
+        return &shot.white_home[square.file];
+    }
+    if (square.rank == 7) {
+        return &shot.black_home[square.file];
+    }
+    return nullptr;
+}
+
+// A move only lowers home flags, and only on its own squares: the square it leaves, and the
+// square it lands on when the mover is not of that rank's colour.
+Snapshot expected_after_do(Snapshot before, const MoveNode& move)
+{
+    if (std::uint32_t* flag = home_flag(before, move.from)) {
+        *flag = 0;
+    }
+    const bool enemy_lands = (move.to.rank == 0 && is_black_piece(move.piece)) ||
+                             (move.to.rank == 7 && is_white_piece(move.piece));
+    if (std::uint32_t* flag = home_flag(before, move.to); flag != nullptr && enemy_lands) {
+        *flag = 0;
+    }
+    return before;
+}
+
+// Taking a move back sets the home flags of its own squares to whether they then hold their
+// home piece. Every other flag keeps what the deeper moves left it (each checked at its own
+// level), and every other field is exactly what it was before the do.
+Snapshot expected_after_undo(Snapshot before, const Snapshot& done, const Snapshot& below, const Board& board,
+                             const MoveNode& move)
 {
     for (std::uint32_t file = 0; file < 8; ++file) {
-        const std::uint32_t white_truth = board.squares[square_index(file, 0)] == WHITE_HOME_PIECES[file] ? 1 : 0;
-        const std::uint32_t black_truth = board.squares[square_index(file, 7)] == BLACK_HOME_PIECES[file] ? 1 : 0;
-        if (after.white_home[file] == white_truth) {
-            before.white_home[file] = white_truth;
+        if (below.white_home[file] != done.white_home[file]) {
+            before.white_home[file] = below.white_home[file];
         }
-        if (after.black_home[file] == black_truth) {
-            before.black_home[file] = black_truth;
+        if (below.black_home[file] != done.black_home[file]) {
+            before.black_home[file] = below.black_home[file];
         }
     }
-    if (is_castling_move(move)) {
-        const std::uint32_t corner = move.to.file == 6 ? 7 : 0;
-        std::uint32_t& flag = move.piece == WHITE_KING ? before.white_home[corner] : before.black_home[corner];
-        const std::uint32_t after_flag = move.piece == WHITE_KING ? after.white_home[corner] : after.black_home[corner];
-        if (after_flag == 0) {
-            flag = 0;
+    for (const SquareNode& square : {move.from, move.to}) {
+        if (std::uint32_t* flag = home_flag(before, square)) {
+            const PieceCode home = square.rank == 0 ? WHITE_HOME_PIECES[square.file] : BLACK_HOME_PIECES[square.file];
+            *flag = board.squares[square_index(square.file, square.rank)] == home ? 1 : 0;
         }
     }
     return before;
@@ -222,12 +243,17 @@ void walk(const Board& board, int depth, const std::string& line, WalkTally& tal
         Board* child = make_move_copy(board, *move);
         tracking_do_move(*move);
         expect_matches_fresh(*child, here);
+        const Snapshot done = snapshot();
+        const Snapshot flags_after_do = expected_after_do(before, *move);
+        EXPECT_EQ(done.white_home, flags_after_do.white_home) << here;
+        EXPECT_EQ(done.black_home, flags_after_do.black_home) << here;
         if (depth > 1) {
             walk(*child, depth - 1, here, tally);
         }
+        const Snapshot below = snapshot();
         tracking_undo_move(*move);
         const Snapshot after = snapshot();
-        const Snapshot expected = expected_after_undo(before, after, board, *move);
+        const Snapshot expected = expected_after_undo(before, done, below, board, *move);
         tally.home_flag_differences += expected == before ? 0 : 1;
         EXPECT_EQ(after, expected) << here;
         release_board(child);
@@ -271,6 +297,9 @@ TEST_F(TrackingWalkTest, DoAndUndoFollowEveryLegalLine)
         {"rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3", 2},
         // Castling, then a Black bishop landing on the rook's old corner.
         {"4k3/1b6/8/8/8/8/8/4K2R w K - 0 1", 3},
+        // Castling, then a piece of the castling side landing on the rook's old corner.
+        {"4k3/8/8/8/8/6N1/8/4K2R w K - 0 1", 3},
+        {"4k2r/8/6n1/8/8/8/8/4K3 b k - 0 1", 3},
     };
     WalkTally total;
     for (const Case& c : cases) {
@@ -533,6 +562,23 @@ TEST_F(TrackingTest, OnlyAnEnemyLandingClearsAHomeFlag)
     play("e8d8");
     play("b1a1");
     EXPECT_EQ(white_home("a1"), 0U);
+}
+
+// After castling the corner's flag is still up with the rook gone; a piece of the castling
+// side landing there leaves it up, one of the other side takes it down.
+TEST_F(TrackingTest, OwnPieceLandingOnTheCastledCornerKeepsItsFlag)
+{
+    start("4k3/8/8/8/8/6N1/8/4K2R w K - 0 1");
+    play("e1g1");
+    play("e8d8");
+    play("g3h1");
+    EXPECT_EQ(white_home("h1"), 1U);
+
+    restart("4k2r/8/6n1/8/8/8/8/4K3 b k - 0 1");
+    play("e8g8");
+    play("e1d1");
+    play("g6h8");
+    EXPECT_EQ(black_home("h8"), 1U);
 }
 
 TEST_F(TrackingTest, PlainKingMoveChangesOnlyKingAndHomeSquare)
