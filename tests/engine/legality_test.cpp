@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/legality.h"
@@ -36,7 +37,8 @@ TEST(SideToMoveInCheck, AttackersOfEveryKind)
         {"rook on the rank from the west", "8/8/8/8/8/8/8/r3K3 w - -", 1},
         {"queen on the rank from the east", "8/8/8/8/8/8/8/4K2q w - -", 1},
         {"rook below", "8/8/8/8/8/8/8/3rK3 w - -", 1},
-        {"queen from the south-west", "8/8/8/8/8/8/8/K7 w - -", 0},
+        {"queen from the south-west", "8/8/8/8/4K3/8/8/1q6 w - -", 1},
+        {"lone king in the corner", "8/8/8/8/8/8/8/K7 w - -", 0},
         {"pawn on d5 attacks e4", "8/8/8/3p4/4K3/8/8/8 w - -", 1},
         {"pawn on f5 attacks e4", "8/8/8/5p2/4K3/8/8/8 w - -", 1},
         {"pawn on d3 does not", "8/8/8/8/4K3/3p4/8/8 w - -", 0},
@@ -59,6 +61,40 @@ TEST(SideToMoveInCheck, AttackersOfEveryKind)
     };
     for (const CheckCase& c : cases) {
         EXPECT_EQ(side_to_move_in_check(board_from_fen(c.fen)), c.in_check) << c.name;
+    }
+}
+
+// Each of the eight rays from a king on d4, walked to its far end over empty squares: the
+// queen and the ray's own slider give check there, the other slider does not.
+TEST(SideToMoveInCheck, EveryRayFindsItsSlidersAtItsFarEnd)
+{
+    struct Ray {
+        std::string_view name;
+        std::string_view far_square;
+        bool diagonal;
+    };
+    const Ray rays[] = {
+        {"north", "d8", false}, {"south", "d1", false},     {"east", "h4", false},       {"west", "a4", false},
+        {"north-east", "h8", true}, {"south-east", "g1", true}, {"north-west", "a7", true}, {"south-west", "a1", true},
+    };
+    for (const std::uint32_t side : {SIDE_WHITE, SIDE_BLACK}) {
+        const bool white = side == SIDE_WHITE;
+        const PieceCode queen = white ? BLACK_QUEEN : WHITE_QUEEN;
+        const PieceCode rook = white ? BLACK_ROOK : WHITE_ROOK;
+        const PieceCode bishop = white ? BLACK_BISHOP : WHITE_BISHOP;
+        for (const Ray& ray : rays) {
+            const std::pair<PieceCode, std::int32_t> attackers[] = {
+                {queen, 1}, {rook, ray.diagonal ? 0 : 1}, {bishop, ray.diagonal ? 1 : 0}};
+            for (const auto& [attacker, in_check] : attackers) {
+                Board board = board_from_fen("8/8/8/8/8/8/8/8 w - -");
+                board.side_to_move = side;
+                board.squares[square_index(3, 3)] = white ? WHITE_KING : BLACK_KING;
+                board.squares[square_index(static_cast<std::uint32_t>(ray.far_square[0] - 'a'),
+                                           static_cast<std::uint32_t>(ray.far_square[1] - '1'))] = attacker;
+                EXPECT_EQ(side_to_move_in_check(board), in_check)
+                    << ray.name << ", attacker " << attacker << (white ? ", White" : ", Black") << " to move";
+            }
+        }
     }
 }
 
