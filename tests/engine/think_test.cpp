@@ -192,6 +192,69 @@ TEST_F(ThinkTest, SearchDepthFromClockPhaseAndMoves)
     }
 }
 
+// The depth choice with the phase given, as think would have classified it.
+std::int32_t depth_in_phase(std::string_view fen, GamePhase phase)
+{
+    Board board = board_from_fen(fen);
+    prepare_eval_state(board);
+    search_state.game_phase = phase;
+    const std::int32_t depth = choose_search_depth(board);
+    release_eval_state();
+    return depth;
+}
+
+// A knight and two kings (12 moves, no queen) raise the base depth by all five steps: 9 + 5
+// in bracket 7, 10 + 5 in bracket 8. The phase's cap 6 + 2 * phase (one more in bracket 8)
+// then decides.
+TEST_F(ThinkTest, EachPhaseCapsTheDepth)
+{
+    constexpr std::string_view SPARSE_FEN = "4k3/8/8/8/8/8/8/N3K3 w - - 0 1";
+    struct Case {
+        std::int32_t time;
+        std::int32_t depths[5];  // by phase
+    };
+    const Case cases[] = {
+        {4400000, {6, 8, 10, 12, 14}},
+        {4400001, {7, 9, 11, 13, 15}},
+    };
+    for (const Case& c : cases) {
+        for (std::uint32_t phase = PHASE_OPENING; phase <= PHASE_MATING; ++phase) {
+            reset_search_state();
+            receive_time(c.time);
+            EXPECT_EQ(depth_in_phase(SPARSE_FEN, static_cast<GamePhase>(phase)), c.depths[phase])
+                << "time " << c.time << ", phase " << phase;
+        }
+    }
+}
+
+// An increment above 4 lifts the depth to phase / 2 + 3, above 9 to phase / 2 + 4. The start
+// position in bracket 0 comes to depth 3 in the opening; the middlegame position in bracket 3
+// comes to depth 4 when taken as the mating phase (floors 5 and 6).
+TEST_F(ThinkTest, IncrementRaisesTheDepthOnlyPastItsThresholds)
+{
+    struct Case {
+        std::string_view fen;
+        std::int32_t time;
+        GamePhase phase;
+        std::int32_t increment;
+        std::int32_t depth;
+    };
+    const Case cases[] = {
+        {START_FEN, 500, PHASE_OPENING, 4, 3},         {START_FEN, 500, PHASE_OPENING, 5, 3},
+        {START_FEN, 500, PHASE_OPENING, 9, 3},         {START_FEN, 500, PHASE_OPENING, 10, 4},
+        {MIDDLEGAME_FEN, 23000, PHASE_MATING, 0, 4},   {MIDDLEGAME_FEN, 23000, PHASE_MATING, 4, 4},
+        {MIDDLEGAME_FEN, 23000, PHASE_MATING, 5, 5},   {MIDDLEGAME_FEN, 23000, PHASE_MATING, 9, 5},
+        {MIDDLEGAME_FEN, 23000, PHASE_MATING, 10, 6},
+    };
+    for (const Case& c : cases) {
+        reset_search_state();
+        receive_time(c.time);
+        search_state.level_increment = c.increment;
+        EXPECT_EQ(depth_in_phase(c.fen, c.phase), c.depth)
+            << c.fen << ", phase " << c.phase << ", increment " << c.increment;
+    }
+}
+
 TEST(DeepeningAllowed, WeightedTimeMustStayBelowThePhaseShare)
 {
     struct Case {
