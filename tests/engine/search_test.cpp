@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -139,6 +141,38 @@ protected:
         std::vector<std::string> texts = list_texts(killers.head);
         EXPECT_EQ(texts.size(), killers.count);
         return texts;
+    }
+
+    // Sets a line's moves from their texts.
+    template <std::uint32_t Room>
+    static void set_line(PvLineOf<Room>& line, std::initializer_list<std::string_view> texts)
+    {
+        line = PvLineOf<Room>{};
+        for (std::string_view text : texts) {
+            std::copy(text.begin(), text.end(), line.moves[line.count]);
+            ++line.count;
+        }
+    }
+
+    // The post lines printed by the last search, each checked for its form.
+    std::vector<PostLine> post_lines() const
+    {
+        std::vector<PostLine> posts;
+        std::size_t start = 0;
+        while (start < output.size()) {
+            const std::size_t end = output.find('\n', start);
+            EXPECT_NE(end, std::string::npos) << output;
+            if (end == std::string::npos) {
+                break;
+            }
+            const std::optional<PostLine> post = parse_post_line(std::string_view(output).substr(start, end - start));
+            EXPECT_TRUE(post.has_value()) << output;
+            if (post.has_value()) {
+                posts.push_back(*post);
+            }
+            start = end + 1;
+        }
+        return posts;
     }
 
     std::string output;
@@ -399,6 +433,172 @@ TEST_F(SearchTest, RootPostLinesShowTheImprovingLines)
         Board* next = make_move_copy(replay, move);
         replay = *next;
         release_board(next);
+    }
+}
+
+// The first move of the root's list as the search orders it without any line to follow.
+std::string first_ordered_move(const Board& board)
+{
+    MoveList list = generate_moves(board);
+    order_moves_by_gain(&list);
+    const std::string first = list_texts(list).front();
+    free_move_list(&list);
+    return first;
+}
+
+// A root that fails high keeps the move that cut off as best_move; a search that then ends
+// normally replaces it with its own best move.
+TEST_F(SearchTest, RootFailHighStoresTheCutOffMoveAndTheReSearchReplacesIt)
+{
+    Board board = root(START_FEN);
+    EXPECT_EQ(search(board, -30001, -30000, 2), -30000);
+    const std::string cut_off = first_ordered_move(board);
+    EXPECT_EQ(best_move_text(), cut_off);
+
+    search(board, -INFINITE_SCORE, INFINITE_SCORE, 2);
+    const std::string best = pv_texts().front();
+    ASSERT_NE(best, cut_off) << "the position must not make the first move the best";
+    EXPECT_EQ(best_move_text(), best);
+
+    // The same through the aspiration windows: a guess far below fails high first.
+    reset_search_state();
+    EXPECT_EQ(aspiration(board, -5000, 2), aspiration(board, 0, 2));
+    reset_search_state();
+    aspiration(board, -5000, 2);
+    EXPECT_EQ(best_move_text(), best);
+}
+
+// Black's pawn on c3 can always take on d2 (a capture, which the gain ordering puts first);
+// White's king e1-f1 and Black's king e8-d8 are quiet moves that only a followed line puts first.
+constexpr std::string_view CAPTURE_AHEAD_FEN = "4k3/8/8/8/8/2p5/3P4/4K3 w - - 0 1";
+
+// The previous line is followed after the predicted one, so its move ends up first.
+TEST_F(SearchTest, PreviousLinesMoveGoesInFrontOfThePredictedLinesMove)
+{
+    Board board = root(CAPTURE_AHEAD_FEN);
+    set_line(search_state.previous_pv, {"e1f1"});
+    set_line(search_state.predicted_pv, {"e1e2"});
+    search_state.follow_previous_pv = 1;
+    search_state.follow_predicted_pv = 1;
+    EXPECT_EQ(search(board, -30001, -30000, 1), -30000);
+    EXPECT_EQ(best_move_text(), "e1f1");
+}
+
+// Following a line ends at the root's second move. In a root that fails low every ply-1 node
+// cuts off at its first move and keeps it as Black's killer: e8d8 below the followed e1f1,
+// then the capture c3xd2, which the gain ordering puts ahead of the killer e8d8, below every
+// other root move. Were the flag still set there, e8d8 would be put first again.
+TEST_F(SearchTest, FollowingALineStopsAfterTheFirstRootMove)
+{
+    for (const bool predicted : {false, true}) {
+        SCOPED_TRACE(predicted ? "predicted line" : "previous line");
+        reset_search_state();
+        Board board = root(CAPTURE_AHEAD_FEN);
+        if (predicted) {
+            set_line(search_state.predicted_pv, {"e1f1", "e8d8"});
+            search_state.prediction_hit = 1;
+            search_state.follow_predicted_pv = 1;
+        } else {
+            set_line(search_state.previous_pv, {"e1f1", "e8d8"});
+            search_state.follow_previous_pv = 1;
+        }
+        EXPECT_EQ(search(board, 30000, 30001, 2), 30000);
+        EXPECT_EQ(best_move_text(), "e1f1");
+        EXPECT_EQ(killer_texts(search_state.black_killers), (std::vector<std::string>{"c3d2", "e8d8"}));
+        EXPECT_EQ(search_state.follow_predicted_pv, 0U);
+        EXPECT_EQ(search_state.follow_previous_pv, 0U);
+        release_eval_state();
+    }
+}
+
+// aspiration_search arms the lines again before every search of its windows: the previous
+// line beyond depth 4, the predicted one after a prediction hit. A guess far above the score
+// makes the first searches fail low, each printing only the post line of its first root move,
+// which must be the line's move every time (else the capture d2xc3 would lead).
+TEST_F(SearchTest, LinesAreFollowedAgainInEveryAspirationWindow)
+{
+    struct Case {
+        const char* name;
+        bool predicted;
+        std::uint32_t depth;
+        std::vector<std::int32_t> fail_low_scores;  // the low bounds of the windows that failed
+    };
+    const Case cases[] = {
+        {"previous line, depth 5", false, 5, {4920, 4120}},
+        {"predicted line, depth 4", true, 4, {4010}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_search_state();
+        Board board = root(CAPTURE_AHEAD_FEN);
+        if (c.predicted) {
+            set_line(search_state.predicted_pv, {"e1f1"});
+            search_state.prediction_hit = 1;
+        } else {
+            set_line(search_state.previous_pv, {"e1f1"});
+        }
+        aspiration(board, 5000, c.depth);
+        const std::vector<PostLine> posts = post_lines();
+        ASSERT_GT(posts.size(), c.fail_low_scores.size()) << output;
+        for (std::size_t search_number = 0; search_number <= c.fail_low_scores.size(); ++search_number) {
+            const PostLine& first = posts[search_number];
+            if (search_number < c.fail_low_scores.size()) {
+                EXPECT_EQ(first.score, c.fail_low_scores[search_number]) << output;
+            }
+            ASSERT_FALSE(first.moves.empty()) << output;
+            EXPECT_EQ(first.moves.front(), "e1f1") << "search " << search_number + 1 << "\n" << output;
+        }
+        release_eval_state();
+    }
+}
+
+// Killers are kept at plies 0 to 2 only. With two bare kings, White's moves at ply 0 start on
+// a1 and at ply 2 elsewhere; Black's at ply 1 start on h8 and at ply 3 elsewhere. The full
+// window keeps cut-off moves and best nodes at every ply; in a root that fails low the nodes
+// at plies 0 and 2 end with their best node and those at plies 1 and 3 cut off.
+TEST_F(SearchTest, KillersAreKeptAtPliesZeroToTwoOnly)
+{
+    for (const Window& window : {Window{-INFINITE_SCORE, INFINITE_SCORE}, Window{30000, 30001}}) {
+        SCOPED_TRACE(window.first);
+        reset_search_state();
+        Board board = root("7k/8/8/8/8/8/8/K7 w - - 0 1");
+        search(board, window.first, window.second, 4);
+        const std::vector<std::string> white = killer_texts(search_state.white_killers);
+        const std::vector<std::string> black = killer_texts(search_state.black_killers);
+        ASSERT_FALSE(white.empty());
+        ASSERT_FALSE(black.empty());
+        EXPECT_TRUE(white.front().starts_with("a1")) << white.front();
+        EXPECT_TRUE(std::any_of(white.begin(), white.end(), [](const std::string& t) { return !t.starts_with("a1"); }))
+            << "no killer from ply 2";
+        for (const std::string& text : black) {
+            EXPECT_TRUE(text.starts_with("h8")) << text << " is a killer from ply 3";
+        }
+        release_eval_state();
+    }
+}
+
+// A move counts as a node when its search ends without ending the node: the move that cuts
+// off does not count. The start position has 20 moves.
+TEST_F(SearchTest, NodeCountLeavesOutTheMoveThatCutsOff)
+{
+    struct Case {
+        const char* name;
+        std::int32_t alpha, beta;
+        std::uint16_t depth;
+        std::uint64_t nodes;
+    };
+    const Case cases[] = {
+        {"root cuts off at its first move", -30001, -30000, 1, 1},
+        {"full window at depth 1", -INFINITE_SCORE, INFINITE_SCORE, 1, 21},
+        {"root fails low, every reply cuts off", 30000, 30001, 2, 21},
+    };
+    for (const Case& c : cases) {
+        reset_search_state();
+        Board board = root(START_FEN);
+        search_state.node_count = 1;
+        search(board, c.alpha, c.beta, c.depth);
+        EXPECT_EQ(search_state.node_count, c.nodes) << c.name;
+        release_eval_state();
     }
 }
 
