@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/process_harness.h"
 
@@ -39,10 +40,12 @@ struct SessionRecord {
     }
 };
 
-// Starts kestrova, writes `input`, closes its input and collects everything until it ends.
-inline SessionRecord run_kestrova(std::string_view input)
+// Starts `program` with `arguments`, writes `input`, closes its input and collects everything
+// until it ends.
+inline SessionRecord run_session(const std::string& program, const std::vector<std::string>& arguments,
+                                 std::string_view input)
 {
-    ChildProcess child(KESTROVA_BINARY);
+    ChildProcess child(program, arguments);
     SessionRecord record;
     if (!child.started()) {
         return record;
@@ -55,3 +58,6 @@ inline SessionRecord run_kestrova(std::string_view input)
     record.errors = child.errors();
     return record;
 }
+
+// The same for kestrova itself.
+inline SessionRecord run_kestrova(std::string_view input) { return run_session(KESTROVA_BINARY, {}, input); }

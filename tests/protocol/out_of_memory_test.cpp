@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,17 +41,7 @@ protected:
     // kestrova playing GAME under an address-space limit of `bytes`.
     SessionRecord run_limited(std::int64_t bytes) const
     {
-        ChildProcess child(prlimit_->string(), {"--as=" + std::to_string(bytes), KESTROVA_BINARY});
-        SessionRecord record;
-        if (child.started()) {
-            child.write(GAME);
-            child.close_input();
-            child.read_to_end(SESSION_TIMEOUT);
-            record.status = child.wait_for_exit(SESSION_TIMEOUT);
-            record.output = child.output();
-            record.errors = child.errors();
-        }
-        return record;
+        return run_session(prlimit_->string(), {"--as=" + std::to_string(bytes), KESTROVA_BINARY}, GAME);
     }
 
     static bool failed_to_load(const SessionRecord& record)
