@@ -82,7 +82,7 @@ protected:
         return file.string();
     }
 
-    ScratchFolder scratch;
+    ScratchFolder scratch{"tomecraft-test"};
     std::string saved_path;
     std::unique_ptr<Window> dialog;
     std::deque<std::optional<PickedItem>> answers;

@@ -5,14 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -20,39 +17,9 @@
 #include <vector>
 
 #include "tests/support/interface_run.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
-
-// A private temporary folder, removed unless the test failed.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        char pattern[] = "/tmp/tomecraft-test-XXXXXX";
-        if (mkdtemp(pattern) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~ScratchFolder()
-    {
-        if (path_.empty()) {
-            return;
-        }
-        if (::testing::Test::HasFailure()) {
-            std::cerr << "test files kept in " << path_ << "\n";
-        } else {
-            std::error_code ignored;
-            fs::remove_all(path_, ignored);
-        }
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // How the fake compiler was started.
 struct CompilerRecord {

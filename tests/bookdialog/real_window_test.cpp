@@ -233,7 +233,7 @@ protected:
         ASSERT_GT(units.height, 0);
     }
 
-    ScratchFolder scratch;
+    ScratchFolder scratch{"tomecraft-window"};
     std::optional<VirtualDisplay> display;
     std::optional<ProcessGroup> tomecraft;
     std::optional<fs::path> xdotool;

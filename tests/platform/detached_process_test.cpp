@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "platform/detached_process.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -15,9 +14,9 @@ namespace fs = std::filesystem;
 
 TEST(DetachedProcess, ReportsWhyAProgramCannotStart)
 {
-    char pattern[] = "/tmp/detached-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
+    const ScratchFolder scratch("detached-process");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path& folder = scratch.path();
     const fs::path text = folder / "not-a-program";
     std::ofstream(text) << "plain text\n";
     fs::permissions(text, fs::perms::owner_all);
@@ -38,7 +37,6 @@ TEST(DetachedProcess, ReportsWhyAProgramCannotStart)
         EXPECT_FALSE(start.started);
         EXPECT_EQ(start.reason, test.reason);
     }
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/program_search.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -18,16 +19,14 @@ class ProgramSearchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/program-search-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(scratch.path().empty());
+        folder = scratch.path();
         const char* path = std::getenv("PATH");
         saved_path = path != nullptr ? path : "";
     }
     void TearDown() override
     {
         setenv("PATH", saved_path.c_str(), 1);
-        fs::remove_all(folder);
     }
 
     fs::path make_file(const fs::path& relative, bool executable)
@@ -39,6 +38,7 @@ protected:
         return file;
     }
 
+    ScratchFolder scratch{"program-search"};
     fs::path folder;
     std::string saved_path;
 };
