@@ -31,15 +31,22 @@ struct View {
     bool syncing = false;
 };
 
-// The dialog's font for the window and, by inheritance, its controls.
-void apply_font(GtkWidget* window, const std::string& name, std::int32_t point_size)
+constexpr const char* VIEW_NAME = "dialog-view";
+constexpr const char* PUSH_BUTTON_CLASS = "push-button";
+
+// The dialog's font for the window and its controls, and no theme minimum that could make a
+// control larger than its rectangle.
+void style_view(GtkWidget* window, const std::string& font_name, std::int32_t point_size)
 {
+    gtk_widget_set_name(window, VIEW_NAME);
     GtkCssProvider* provider = gtk_css_provider_new();
-    gchar* quoted = g_strescape(name.c_str(), nullptr);
-    gchar* css = g_strdup_printf("* { font-family: \"%s\"; font-size: %dpt; }", quoted, point_size);
+    gchar* quoted = g_strescape(font_name.c_str(), nullptr);
+    gchar* css = g_strdup_printf("#%s, #%s * { font-family: \"%s\"; font-size: %dpt; }\n"
+                                 "#%s button.%s { min-height: 0; min-width: 0; padding-top: 0; padding-bottom: 0; }\n",
+                                 VIEW_NAME, VIEW_NAME, quoted, point_size, VIEW_NAME, PUSH_BUTTON_CLASS);
     gtk_css_provider_load_from_data(provider, css, -1, nullptr);
-    gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(window), GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_free(css);
     g_free(quoted);
     g_object_unref(provider);
@@ -116,6 +123,7 @@ GtkWidget* make_button(Binding& binding)
     GtkWidget* button = gtk_button_new_with_label(binding.control->text.c_str());
     // A long text must not widen the button past its rectangle.
     gtk_label_set_ellipsize(GTK_LABEL(gtk_bin_get_child(GTK_BIN(button))), PANGO_ELLIPSIZE_END);
+    gtk_style_context_add_class(gtk_widget_get_style_context(button), PUSH_BUTTON_CLASS);
     g_signal_connect(button, "clicked", G_CALLBACK(on_clicked), &binding);
     return button;
 }
@@ -166,7 +174,7 @@ void build_view(View& view, const DialogTemplate& parsed)
     Window* dialog = view.dialog;
     view.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     dialog->view = view.window;
-    apply_font(view.window, parsed.font_name, parsed.font_size);
+    style_view(view.window, parsed.font_name, parsed.font_size);
     gtk_window_set_resizable(GTK_WINDOW(view.window), (dialog->style & WS_THICKFRAME) != 0);
     gtk_window_set_decorated(GTK_WINDOW(view.window), (dialog->style & WS_CAPTION) != 0);
     gtk_window_set_default_size(GTK_WINDOW(view.window), width_of(dialog->rect), height_of(dialog->rect));
@@ -232,6 +240,7 @@ void sync_view(View& view)
     view.syncing = true;
     Window* dialog = view.dialog;
     gtk_window_set_title(GTK_WINDOW(view.window), dialog->text.c_str());
+    gtk_widget_set_visible(view.window, dialog->visible);
     gint x = 0;
     gint y = 0;
     gtk_window_get_position(GTK_WINDOW(view.window), &x, &y);
@@ -297,8 +306,8 @@ std::intptr_t dialog_box_indirect_param(std::span<const std::uint8_t> template_b
     view.dialog = dialog.get();
     build_view(view, *parsed);
     send_message(dialog.get(), WM_INITDIALOG, 0, init_param);
-    if (!dialog->ended && (dialog->style & WS_VISIBLE) != 0) {
-        gtk_widget_show_all(view.window);
+    gtk_widget_show_all(gtk_bin_get_child(GTK_BIN(view.window)));
+    if ((dialog->style & WS_VISIBLE) != 0) {
         dialog->visible = true;
     }
     after_message(view);

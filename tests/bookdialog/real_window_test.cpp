@@ -269,9 +269,13 @@ TEST_F(RealWindowTest, PicksBothPathsSetsTheListAndStartsTheCompiler)
     EXPECT_FALSE(wait_for_record(bin, 0ms).has_value());
 
     pick_both(dialog, games.string(), books.string());
-    // The list follows the folder button in the keyboard order: the last entry is 99 plies.
-    focus(*window);
-    run_xdotool({"key", "Tab", "End"});
+    // The list opens with a click on its closed box (the top of its rectangle); the keyboard
+    // takes its last entry, 99 plies.
+    click_control_at(dialog, 5, 50, 100, 10);
+    std::this_thread::sleep_for(SETTLE);
+    run_xdotool({"key", "End"});
+    std::this_thread::sleep_for(300ms);
+    run_xdotool({"key", "Return"});
     std::this_thread::sleep_for(SETTLE);
     snapshot("5-list-set");
 
@@ -306,6 +310,23 @@ TEST_F(RealWindowTest, AMissingCompilerIsReportedAndTheProgramEndsWithZero)
               std::string::npos)
         << read_file(log());
     expect_no_sanitizer_reports();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TomecraftWithoutDisplay, SaysSoAndEndsWithZero)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    ChildProcess tomecraft(TOMECRAFT_BINARY);
+    ASSERT_TRUE(tomecraft.started());
+    const std::optional<ExitStatus> status = tomecraft.wait_for_exit(std::chrono::milliseconds(20000));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 0);
+    EXPECT_NE(tomecraft.errors().find("tomecraft: cannot open the display\n"), std::string::npos) << tomecraft.errors();
 }
 
 }  // namespace
