@@ -312,6 +312,20 @@ TEST_F(RealWindowTest, AMissingCompilerIsReportedAndTheProgramEndsWithZero)
     expect_no_sanitizer_reports();
 }
 
+TEST_F(RealWindowTest, EscapeEndsTheProgramWithoutStartingAnything)
+{
+    const fs::path bin = scratch.path() / "bin";
+    place_fake_compiler(bin);
+    start_tomecraft(bin.string() + ":/usr/bin:/bin");
+    const std::optional<std::string> window = wait_for_window(DIALOG_TITLE);
+    ASSERT_TRUE(window.has_value()) << read_file(log());
+    focus(*window);
+    run_xdotool({"key", "Escape"});
+    EXPECT_EQ(wait_for_exit(), 0) << read_file(log());
+    EXPECT_FALSE(wait_for_record(bin, SETTLE).has_value());
+    expect_no_sanitizer_reports();
+}
+
 }  // namespace
 
 namespace {
