@@ -20,10 +20,7 @@ DialogTemplateItem item(std::uint16_t id, std::uint16_t class_atom, std::uint32_
 {
     DialogTemplateItem result;
     result.style = style;
-    result.x = x;
-    result.y = y;
-    result.width = width;
-    result.height = height;
+    result.rect = TemplateRect{x, y, width, height};
     result.id = id;
     result.class_name.ordinal = class_atom;
     return result;
@@ -33,10 +30,7 @@ std::vector<std::uint8_t> build_template()
 {
     DialogTemplate dialog;
     dialog.style = DIALOG_STYLE;
-    dialog.x = 5;
-    dialog.y = 88;
-    dialog.width = 330;
-    dialog.height = 100;
+    dialog.rect = TemplateRect{5, 88, 330, 100};
     dialog.font_size = DIALOG_FONT_SIZE;
     dialog.font_name = DIALOG_FONT_NAME;
     dialog.items = {

@@ -41,7 +41,7 @@ std::unique_ptr<Window> create_control(const DialogTemplateItem& item, Window* d
     control->style = item.style;
     control->text = item.title.ordinal ? std::string() : item.title.text;
     control->visible = (item.style & WS_VISIBLE) != 0;
-    control->rect = dialog_rect_pixels(item.x, item.y, item.width, item.height, units);
+    control->rect = dialog_rect_pixels(item.rect.x, item.rect.y, item.rect.width, item.rect.height, units);
     control->parent = dialog;
     return control;
 }
@@ -66,7 +66,7 @@ std::unique_ptr<Window> create_dialog(std::span<const std::uint8_t> template_byt
     if ((parsed->style & DS_ABSALIGN) == 0 && owner != nullptr) {
         origin = owner->rect;
     }
-    dialog->rect = dialog_rect_pixels(parsed->x, parsed->y, parsed->width, parsed->height, units);
+    dialog->rect = dialog_rect_pixels(parsed->rect.x, parsed->rect.y, parsed->rect.width, parsed->rect.height, units);
     offset_rect(&dialog->rect, origin.left, origin.top);
     for (const DialogTemplateItem& item : parsed->items) {
         dialog->controls.push_back(create_control(item, dialog.get(), units));

@@ -37,6 +37,13 @@ void put_name(std::vector<std::uint8_t>& out, const TemplateName& name)
     }
 }
 
+void put_rect(std::vector<std::uint8_t>& out, const TemplateRect& rect)
+{
+    for (const std::int16_t value : {rect.x, rect.y, rect.width, rect.height}) {
+        put_word(out, static_cast<std::uint16_t>(value));
+    }
+}
+
 void align_to_double_word(std::vector<std::uint8_t>& out)
 {
     while (out.size() % 4 != 0) {
@@ -69,6 +76,16 @@ struct Reader {
     }
 
     std::int16_t coordinate() { return static_cast<std::int16_t>(word()); }
+
+    TemplateRect rect()
+    {
+        TemplateRect result;
+        result.x = coordinate();
+        result.y = coordinate();
+        result.width = coordinate();
+        result.height = coordinate();
+        return result;
+    }
 
     // UTF-16 up to its terminating zero, as UTF-8.
     std::string text()
@@ -116,10 +133,7 @@ DialogTemplateItem read_item(Reader& in)
     in.align_to_double_word();
     item.style = in.double_word();
     item.extended_style = in.double_word();
-    item.x = in.coordinate();
-    item.y = in.coordinate();
-    item.width = in.coordinate();
-    item.height = in.coordinate();
+    item.rect = in.rect();
     item.id = in.word();
     item.class_name = in.name();
     item.title = in.name();
@@ -144,9 +158,7 @@ std::vector<std::uint8_t> write_dialog_template(const DialogTemplate& dialog)
     put_double_word(out, dialog.style);
     put_double_word(out, dialog.extended_style);
     put_word(out, static_cast<std::uint16_t>(dialog.items.size()));
-    for (const std::int16_t value : {dialog.x, dialog.y, dialog.width, dialog.height}) {
-        put_word(out, static_cast<std::uint16_t>(value));
-    }
+    put_rect(out, dialog.rect);
     put_name(out, dialog.menu);
     put_name(out, dialog.class_name);
     put_text(out, dialog.title);
@@ -158,9 +170,7 @@ std::vector<std::uint8_t> write_dialog_template(const DialogTemplate& dialog)
         align_to_double_word(out);
         put_double_word(out, item.style);
         put_double_word(out, item.extended_style);
-        for (const std::int16_t value : {item.x, item.y, item.width, item.height}) {
-            put_word(out, static_cast<std::uint16_t>(value));
-        }
+        put_rect(out, item.rect);
         put_word(out, item.id);
         put_name(out, item.class_name);
         put_name(out, item.title);
@@ -181,10 +191,7 @@ std::optional<DialogTemplate> parse_dialog_template(std::span<const std::uint8_t
     }
     dialog.extended_style = in.double_word();
     const std::uint16_t item_count = in.word();
-    dialog.x = in.coordinate();
-    dialog.y = in.coordinate();
-    dialog.width = in.coordinate();
-    dialog.height = in.coordinate();
+    dialog.rect = in.rect();
     dialog.menu = in.name();
     dialog.class_name = in.name();
     dialog.title = in.text();

@@ -16,13 +16,19 @@ struct TemplateName {
     bool operator==(const TemplateName&) const = default;
 };
 
-struct DialogTemplateItem {
-    std::uint32_t style = 0;
-    std::uint32_t extended_style = 0;
+// Position and size in dialog units.
+struct TemplateRect {
     std::int16_t x = 0;
     std::int16_t y = 0;
     std::int16_t width = 0;
     std::int16_t height = 0;
+    bool operator==(const TemplateRect&) const = default;
+};
+
+struct DialogTemplateItem {
+    std::uint32_t style = 0;
+    std::uint32_t extended_style = 0;
+    TemplateRect rect;
     std::uint16_t id = 0;
     TemplateName class_name;
     TemplateName title;
@@ -33,10 +39,7 @@ struct DialogTemplateItem {
 struct DialogTemplate {
     std::uint32_t style = 0;
     std::uint32_t extended_style = 0;
-    std::int16_t x = 0;
-    std::int16_t y = 0;
-    std::int16_t width = 0;
-    std::int16_t height = 0;
+    TemplateRect rect;
     TemplateName menu;
     TemplateName class_name;
     std::string title;

@@ -51,8 +51,7 @@ TEST(BookTemplate, ReadsBackToTheDialogTable)
                                  WS_MAXIMIZEBOX | DS_SETFONT | DS_3DLOOK | DS_ABSALIGN);
     EXPECT_EQ(dialog->style, 0x90CF0045U);
     EXPECT_EQ(dialog->extended_style, 0U);
-    EXPECT_EQ(std::vector<std::int16_t>({dialog->x, dialog->y, dialog->width, dialog->height}),
-              std::vector<std::int16_t>({5, 88, 330, 100}));
+    EXPECT_EQ(dialog->rect, (TemplateRect{5, 88, 330, 100}));
     EXPECT_EQ(dialog->menu, TemplateName{});
     EXPECT_EQ(dialog->class_name, TemplateName{});
     EXPECT_EQ(dialog->title, "");
@@ -67,8 +66,7 @@ TEST(BookTemplate, ReadsBackToTheDialogTable)
         EXPECT_EQ(item.class_name, (TemplateName{expected.atom, ""}));
         EXPECT_EQ(item.style, expected.style);
         EXPECT_EQ(item.extended_style, 0U);
-        EXPECT_EQ(std::vector<std::int16_t>({item.x, item.y, item.width, item.height}),
-                  std::vector<std::int16_t>({expected.x, expected.y, expected.width, expected.height}));
+        EXPECT_EQ(item.rect, (TemplateRect{expected.x, expected.y, expected.width, expected.height}));
         EXPECT_EQ(item.title, TemplateName{});
         EXPECT_TRUE(item.creation_data.empty());
     }
