@@ -138,6 +138,9 @@ bool ProcessGroup::leader_ended()
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
         leader_reaped_ = true;
+        if (WIFEXITED(status)) {
+            exit_code_ = WEXITSTATUS(status);
+        }
     }
     return leader_reaped_;
 }

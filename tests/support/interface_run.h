@@ -60,6 +60,9 @@ public:
     // True once the leader has ended (it is reaped then).
     bool leader_ended();
 
+    // The leader's exit status once it has ended through exit; nothing before or after a signal.
+    std::optional<int> exit_code() const { return exit_code_; }
+
     // Lets the group end by itself within `grace`, then terminates and finally kills what is left.
     void end_all(Duration grace);
 
@@ -69,5 +72,6 @@ private:
 
     pid_t pid_ = -1;
     bool leader_reaped_ = false;
+    std::optional<int> exit_code_;
     bool ended_ = false;
 };

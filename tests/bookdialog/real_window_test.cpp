@@ -1,0 +1,346 @@
+// tomecraft as a person meets it: the real program in a real window on a private X server,
+// driven with xdotool by mouse and keyboard, with GTK's own pickers. Screenshots of every step
+// are kept when the test fails.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bookdialog/book_dialog_template.h"
+#include "platform/dialog/dialog_box.h"
+#include "platform/dialog/dialog_template.h"
+#include "platform/dialog/dialog_units.h"
+#include "tests/bookdialog/fake_compiler.h"
+#include "tests/support/interface_run.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* SCREEN = "1600x1200x24";
+constexpr std::int32_t SCREEN_WIDTH = 1600;
+constexpr std::int32_t SCREEN_HEIGHT = 1200;
+constexpr const char* DIALOG_TITLE = "^Ruminor: Create Opening Book$";
+constexpr const char* FILE_PICKER_TITLE = "^Tomecraft: Specify the Input PGN File$";
+constexpr const char* FOLDER_PICKER_TITLE = "^Tomecraft: Select the Output Folder \\(for Ruminor\\.dat\\)$";
+constexpr auto WINDOW_DEADLINE = 60s;
+constexpr auto SETTLE = 700ms;
+// Typing slowly lets the location entry's completion keep up.
+constexpr const char* TYPING_DELAY_MS = "80";
+
+struct Geometry {
+    std::int32_t x = -1;
+    std::int32_t y = -1;
+    std::int32_t width = -1;
+    std::int32_t height = -1;
+};
+
+class RealWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        xdotool = find_program("xdotool");
+        import = find_program("import");
+        ASSERT_TRUE(xdotool && import) << "xdotool and imagemagick are needed: run tools/install-deps";
+        ASSERT_FALSE(scratch.path().empty());
+        display.emplace(SCREEN);
+        ASSERT_FALSE(display->name().empty()) << display->errors();
+        // xdotool and import, started from here, find the display through the environment.
+        setenv("DISPLAY", display->name().c_str(), 1);
+        for (const char* folder : {"home", "config", "data", "cache", "runtime"}) {
+            fs::create_directories(scratch.path() / folder);
+        }
+        fs::permissions(scratch.path() / "runtime", fs::perms::owner_all);
+    }
+
+    // tomecraft with a private home and settings, and PATH = `path`.
+    void start_tomecraft(const std::string& path)
+    {
+        const fs::path& root = scratch.path();
+        const std::vector<std::string> environment = environment_with({
+            {"DISPLAY", display->name()},
+            {"PATH", path},
+            {"HOME", (root / "home").string()},
+            {"XDG_CONFIG_HOME", (root / "config").string()},
+            {"XDG_DATA_HOME", (root / "data").string()},
+            {"XDG_CACHE_HOME", (root / "cache").string()},
+            {"XDG_RUNTIME_DIR", (root / "runtime").string()},
+            {"GSETTINGS_BACKEND", "memory"},
+            {"NO_AT_BRIDGE", "1"},
+            {"ASAN_OPTIONS", sanitizer_options("ASAN_OPTIONS", root)},
+            {"UBSAN_OPTIONS", sanitizer_options("UBSAN_OPTIONS", root)},
+        });
+        tomecraft.emplace(std::vector<std::string>{TOMECRAFT_BINARY}, environment, log());
+        ASSERT_TRUE(tomecraft->started());
+    }
+
+    fs::path log() const { return scratch.path() / "tomecraft.log"; }
+
+    // Runs xdotool with `arguments`; its standard output.
+    std::string run_xdotool(const std::vector<std::string>& arguments)
+    {
+        ChildProcess tool(xdotool->string(), arguments);
+        tool.wait_for_exit(std::chrono::milliseconds(20000));
+        return tool.output();
+    }
+
+    // The first window whose name matches `pattern`, once it is there.
+    std::optional<std::string> wait_for_window(const std::string& pattern)
+    {
+        const auto deadline = Clock::now() + WINDOW_DEADLINE;
+        while (Clock::now() < deadline) {
+            std::istringstream found(run_xdotool({"search", "--onlyvisible", "--name", pattern}));
+            std::string window;
+            if (found >> window) {
+                return window;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return std::nullopt;
+    }
+
+    bool window_gone(const std::string& pattern, std::chrono::milliseconds within)
+    {
+        const auto deadline = Clock::now() + within;
+        do {
+            if (run_xdotool({"search", "--onlyvisible", "--name", pattern}).empty()) {
+                return true;
+            }
+            std::this_thread::sleep_for(100ms);
+        } while (Clock::now() < deadline);
+        return false;
+    }
+
+    Geometry geometry_of(const std::string& window)
+    {
+        Geometry result;
+        std::istringstream lines(run_xdotool({"getwindowgeometry", "--shell", window}));
+        std::string line;
+        while (std::getline(lines, line)) {
+            const std::size_t equals = line.find('=');
+            if (equals == std::string::npos) {
+                continue;
+            }
+            const std::string key = line.substr(0, equals);
+            const std::int32_t value = std::stoi(line.substr(equals + 1));
+            if (key == "X") {
+                result.x = value;
+            } else if (key == "Y") {
+                result.y = value;
+            } else if (key == "WIDTH") {
+                result.width = value;
+            } else if (key == "HEIGHT") {
+                result.height = value;
+            }
+        }
+        return result;
+    }
+
+    // A click in the middle of the control at (x, y, width, height) dialog units.
+    void click_control_at(const Geometry& dialog, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
+    {
+        const Rect rect = dialog_rect_pixels(x, y, width, height, units);
+        run_xdotool({"mousemove", std::to_string(dialog.x + (rect.left + rect.right) / 2),
+                     std::to_string(dialog.y + (rect.top + rect.bottom) / 2), "click", "1"});
+    }
+
+    void focus(const std::string& window) { run_xdotool({"windowfocus", "--sync", window}); }
+
+    void type_location(const std::string& window, const std::string& path)
+    {
+        focus(window);
+        run_xdotool({"key", "--clearmodifiers", "ctrl+l", "ctrl+a"});
+        run_xdotool({"type", "--delay", TYPING_DELAY_MS, path});
+        std::this_thread::sleep_for(300ms);
+        run_xdotool({"key", "Return"});
+    }
+
+    // Presses Return in the picker until it closes: the location's completion may take the first.
+    bool confirm_until_closed(const std::string& window, const std::string& pattern)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (window_gone(pattern, 1500ms)) {
+                return true;
+            }
+            focus(window);
+            run_xdotool({"key", "Return"});
+        }
+        return window_gone(pattern, 1500ms);
+    }
+
+    void snapshot(const std::string& step)
+    {
+        ChildProcess shot(import->string(), {"-window", "root", (scratch.path() / (step + ".png")).string()});
+        shot.wait_for_exit(std::chrono::milliseconds(20000));
+    }
+
+    // Picks the PGN file (a missing name first, which the picker must not take) and the folder.
+    void pick_both(const Geometry& dialog, const std::string& pgn, const std::string& folder)
+    {
+        click_control_at(dialog, 5, 5, 100, 15);
+        const std::optional<std::string> file_picker = wait_for_window(FILE_PICKER_TITLE);
+        ASSERT_TRUE(file_picker.has_value());
+        type_location(*file_picker, (fs::path(pgn).parent_path() / "missing.pgn").string());
+        std::this_thread::sleep_for(SETTLE);
+        snapshot("2-missing-file-typed");
+        EXPECT_FALSE(window_gone(FILE_PICKER_TITLE, 0ms)) << "the picker took a missing file";
+        type_location(*file_picker, pgn);
+        ASSERT_TRUE(confirm_until_closed(*file_picker, FILE_PICKER_TITLE));
+        snapshot("3-file-picked");
+
+        click_control_at(dialog, 5, 25, 100, 15);
+        const std::optional<std::string> folder_picker = wait_for_window(FOLDER_PICKER_TITLE);
+        ASSERT_TRUE(folder_picker.has_value());
+        type_location(*folder_picker, folder);
+        ASSERT_TRUE(confirm_until_closed(*folder_picker, FOLDER_PICKER_TITLE));
+        snapshot("4-folder-picked");
+    }
+
+    // Waits for tomecraft to end by itself; its exit status.
+    std::optional<int> wait_for_exit()
+    {
+        const auto deadline = Clock::now() + WINDOW_DEADLINE;
+        while (!tomecraft->leader_ended() && Clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+        }
+        tomecraft->end_all(5s);
+        return tomecraft->exit_code();
+    }
+
+    void expect_no_sanitizer_reports()
+    {
+        for (const fs::directory_entry& entry : fs::directory_iterator(scratch.path())) {
+            EXPECT_NE(entry.path().filename().string().rfind("sanitizer", 0), 0U) << read_file(entry.path());
+        }
+    }
+
+    // The dialog's base units as tomecraft measures them on this display.
+    void measure_units()
+    {
+        ASSERT_TRUE(open_display());
+        const std::optional<DialogTemplate> dialog = parse_dialog_template(book_dialog_template());
+        ASSERT_TRUE(dialog.has_value());
+        units = measure_base_units(dialog->font_name, dialog->font_size);
+        ASSERT_GT(units.width, 0);
+        ASSERT_GT(units.height, 0);
+    }
+
+    ScratchFolder scratch{"tomecraft-window"};
+    std::optional<VirtualDisplay> display;
+    std::optional<ProcessGroup> tomecraft;
+    std::optional<fs::path> xdotool;
+    std::optional<fs::path> import;
+    BaseUnits units;
+};
+
+TEST_F(RealWindowTest, PicksBothPathsSetsTheListAndStartsTheCompiler)
+{
+    const fs::path bin = scratch.path() / "bin";
+    place_fake_compiler(bin);
+    const fs::path games = scratch.path() / "games dir" / "my games & more.pgn";
+    fs::create_directories(games.parent_path());
+    std::ofstream(games) << "[Event \"test\"]\n\n1. e4 *\n";
+    const fs::path books = scratch.path() / "out dir";
+    fs::create_directories(books);
+    measure_units();
+    start_tomecraft(bin.string() + ":/usr/bin:/bin");
+
+    const std::optional<std::string> window = wait_for_window(DIALOG_TITLE);
+    ASSERT_TRUE(window.has_value()) << read_file(log());
+    std::this_thread::sleep_for(SETTLE);
+    snapshot("1-started");
+    const Geometry dialog = geometry_of(*window);
+    EXPECT_EQ(dialog.width, horizontal_pixels(330, units));
+    EXPECT_EQ(dialog.height, vertical_pixels(100, units));
+    EXPECT_EQ(dialog.x, (SCREEN_WIDTH - dialog.width) / 2);
+    EXPECT_EQ(dialog.y, (SCREEN_HEIGHT - dialog.height) / 2);
+
+    // The create button is disabled: a click on it does nothing.
+    click_control_at(dialog, 50, 80, 100, 15);
+    EXPECT_FALSE(window_gone(DIALOG_TITLE, SETTLE));
+    EXPECT_FALSE(wait_for_record(bin, 0ms).has_value());
+
+    pick_both(dialog, games.string(), books.string());
+    // The list opens with a click on its closed box (the top of its rectangle); the keyboard
+    // takes its last entry, 99 plies.
+    click_control_at(dialog, 5, 50, 100, 10);
+    std::this_thread::sleep_for(SETTLE);
+    run_xdotool({"key", "End"});
+    std::this_thread::sleep_for(300ms);
+    run_xdotool({"key", "Return"});
+    std::this_thread::sleep_for(SETTLE);
+    snapshot("5-list-set");
+
+    click_control_at(dialog, 50, 80, 100, 15);
+    EXPECT_EQ(wait_for_exit(), 0) << read_file(log());
+    const std::optional<CompilerRecord> record = wait_for_record(bin);
+    ASSERT_TRUE(record.has_value()) << read_file(log());
+    EXPECT_EQ(record->arguments, (std::vector<std::string>{"Tomepress.exe", "-99",
+                                                           "-o" + (books / "Ruminor.dat").string(), games.string()}));
+    EXPECT_EQ(record->descriptors, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(record->own_session);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(read_book(books / "Ruminor.dat").format_mark, 11);
+    expect_no_sanitizer_reports();
+}
+
+TEST_F(RealWindowTest, AMissingCompilerIsReportedAndTheProgramEndsWithZero)
+{
+    const fs::path games = scratch.path() / "games" / "all.pgn";
+    fs::create_directories(games.parent_path());
+    std::ofstream(games) << "*\n";
+    measure_units();
+    start_tomecraft("/usr/bin:/bin");
+    const std::optional<std::string> window = wait_for_window(DIALOG_TITLE);
+    ASSERT_TRUE(window.has_value()) << read_file(log());
+    std::this_thread::sleep_for(SETTLE);
+    const Geometry dialog = geometry_of(*window);
+    pick_both(dialog, games.string(), scratch.path().string());
+    click_control_at(dialog, 50, 80, 100, 15);
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_NE(read_file(log()).find("tomecraft: cannot start Tomepress.exe: not found in tomecraft's folder or on PATH\n"),
+              std::string::npos)
+        << read_file(log());
+    expect_no_sanitizer_reports();
+}
+
+TEST_F(RealWindowTest, EscapeEndsTheProgramWithoutStartingAnything)
+{
+    const fs::path bin = scratch.path() / "bin";
+    place_fake_compiler(bin);
+    start_tomecraft(bin.string() + ":/usr/bin:/bin");
+    const std::optional<std::string> window = wait_for_window(DIALOG_TITLE);
+    ASSERT_TRUE(window.has_value()) << read_file(log());
+    focus(*window);
+    run_xdotool({"key", "Escape"});
+    EXPECT_EQ(wait_for_exit(), 0) << read_file(log());
+    EXPECT_FALSE(wait_for_record(bin, SETTLE).has_value());
+    expect_no_sanitizer_reports();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TomecraftWithoutDisplay, SaysSoAndEndsWithZero)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    ChildProcess tomecraft(TOMECRAFT_BINARY);
+    ASSERT_TRUE(tomecraft.started());
+    const std::optional<ExitStatus> status = tomecraft.wait_for_exit(std::chrono::milliseconds(20000));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 0);
+    EXPECT_NE(tomecraft.errors().find("tomecraft: cannot open the display\n"), std::string::npos) << tomecraft.errors();
+}
+
+}  // namespace
