@@ -15,6 +15,8 @@ namespace {
 // rewards keeping pawns to convert with.
 constexpr std::int32_t TRADE_DOWN_WEIGHT = 200;
 constexpr std::int32_t PAWN_KEEPING_WEIGHT = 30000;
+// Gains outweigh the mover's value in the order captures are tried.
+constexpr std::int32_t MOVER_WEIGHT = 32;
 
 std::int32_t magnitude(std::int32_t value) { return value < 0 ? -value : value; }
 
@@ -50,6 +52,38 @@ std::int32_t search_child(const Board& board, const MoveNode& move, std::int32_t
     material_undo_move(move);
     release_board(child);
     return value;
+}
+
+// Rank of a capture in the order the capture search tries them: the greatest gain first, among
+// equal gains the cheapest mover first.
+std::int32_t try_rank(const MoveNode& move)
+{
+    return move_gain(move) * MOVER_WEIGHT - magnitude(piece_value(move.piece));
+}
+
+// Relinks the list by falling rank; moves of equal rank keep their order.
+void order_by_try_rank(MoveList* list)
+{
+    MoveNode* sorted = nullptr;
+    MoveNode* node = *list;
+    while (node != nullptr) {
+        MoveNode* const following = node->next;
+        const std::int32_t rank = try_rank(*node);
+        MoveNode* before = nullptr;
+        MoveNode* after = sorted;
+        while (after != nullptr && try_rank(*after) >= rank) {
+            before = after;
+            after = after->next;
+        }
+        node->prev = before;
+        node->next = after;
+        if (after != nullptr) {
+            after->prev = node;
+        }
+        (before != nullptr ? before->next : sorted) = node;
+        node = following;
+    }
+    *list = sorted;
 }
 
 // True when the side to move has an en-passant capture: a pawn of its own on its fifth rank
@@ -123,8 +157,10 @@ void material_undo_move(const MoveNode& move)
     adjust_pawn_count(move.captured, 1);
 }
 
-// Fail-soft negamax over the unordered captures and last-rank pawn moves; at depth 0 only
-// the material value is taken.
+// Fail-soft negamax over the captures and last-rank pawn moves; at depth 0 only the material
+// value is taken. A node's value does not depend on the order its moves are tried in, only
+// how soon a cut comes: the most valuable victim is tried first, taken by the least valuable
+// piece.
 std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth)
 {
     if (depth == 0) {
@@ -141,6 +177,7 @@ std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32
             return QSEARCH_KING_CAPTURE;
         }
     }
+    order_by_try_rank(&list);
     const std::uint16_t child_depth = static_cast<std::uint16_t>(depth - 1);
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         const std::int32_t floor = alpha > best ? alpha : best;
