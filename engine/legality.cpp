@@ -184,7 +184,7 @@ void remove_illegal_moves(const Board& board, MoveList* list)
     while (*list != nullptr && leaves_king_attacked(board, **list)) {
         MoveNode* failed = *list;
         *list = failed->next;
-        delete failed;
+        release_move_node(failed);
         if (*list != nullptr) {
             (*list)->prev = nullptr;
         }
@@ -201,7 +201,7 @@ void remove_illegal_moves(const Board& board, MoveList* list)
             if (next != nullptr) {
                 next->prev = anchor;
             }
-            delete node;
+            release_move_node(node);
         } else {
             anchor = node;
         }

@@ -2,7 +2,6 @@
 
 #include <bit>
 
-#include "engine/allocation.h"
 #include "engine/engine_state.h"
 #include "engine/legality.h"
 
@@ -219,7 +218,7 @@ bool add_move(const Board& board, PieceCode piece, std::uint32_t from_file, std:
         !(piece == BLACK_PAWN && to_rank == 0)) {
         return false;
     }
-    MoveNode* node = allocate_record<MoveNode>();
+    MoveNode* node = allocate_move_node();
     node->piece = piece;
     node->from.file = from_file;
     node->from.rank = from_rank;
