@@ -10,11 +10,11 @@ namespace {
 bool meets_piece(const Board& board, std::uint32_t file, std::uint32_t rank, std::uint32_t to_file,
                  std::uint32_t to_rank, PieceCode target)
 {
-    if (move_gen_context.is_own_piece(target)) {
+    if (is_side_piece(target, move_gen_context.own_king)) {
         return false;
     }
     add_move(board, move_gen_context.slider_code, file, rank, to_file, to_rank);
-    return !move_gen_context.is_enemy_piece(target);
+    return !is_side_piece(target, other_king(move_gen_context.own_king));
 }
 
 // Adds the move to (to_file, to_rank) unless an own piece blocks it; true while the ray may
