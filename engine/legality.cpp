@@ -209,6 +209,16 @@ void remove_illegal_moves(const Board& board, MoveList* list)
     }
 }
 
+bool has_legal_move(const Board& board, const MoveNode* list)
+{
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        if (!leaves_king_attacked(board, *move)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::int32_t is_legal_input_move(const Board& board, const MoveNode& move)
 {
     MoveList list = edition_generate_moves(board);
