@@ -108,6 +108,67 @@ bool en_passant_available(const Board& board)
     return false;
 }
 
+// A capture that also promotes: its gain matches no bucket of the gain ordering, so it is
+// the one kind of capture that can stand behind a quiet move in the ordered list.
+bool holds_capturing_promotion(const MoveNode* list)
+{
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        if (move->captured != EMPTY && move->promotion != EMPTY) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The leaf through every move, gain-ordered: all of them when a capture is threatened, else
+// the leading captures and promotions from the stand-pat value.
+std::int32_t best_through_ordered_moves(Board& board, bool threatened)
+{
+    MoveList list = edition_generate_moves(board);
+    order_moves_by_gain(&list);
+    if (list != nullptr && captures_king(*list)) {
+        free_move_list(&list);
+        return KING_CAPTURE;
+    }
+    std::int32_t best = -INFINITE_SCORE;
+    if (!threatened) {
+        keep_leading_captures(&list);
+        best = material_score(board);
+    }
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        const std::int32_t value = search_child(board, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
+        if (value > best) {
+            best = value;
+        }
+    }
+    free_move_list(&list);
+    return best;
+}
+
+// The unthreatened leaf from its capture list (which it takes over). Without an en-passant
+// capture or a capturing promotion, the leading captures and promotions of the gain-ordered
+// list are exactly the moves of the capture list, and the leaf's value is the best of their
+// exact values, whatever order they are tried in.
+std::int32_t best_through_captures(const Board& board, MoveList captures)
+{
+    for (const MoveNode* move = captures; move != nullptr; move = move->next) {
+        if (captures_king(*move)) {
+            free_move_list(&captures);
+            return KING_CAPTURE;
+        }
+    }
+    order_by_try_rank(&captures);
+    std::int32_t best = material_score(board);
+    for (const MoveNode* move = captures; move != nullptr; move = move->next) {
+        const std::int32_t value = search_child(board, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
+        if (value > best) {
+            best = value;
+        }
+    }
+    free_move_list(&captures);
+    return best;
+}
+
 }  // namespace
 
 // Material from the side to move's view, with the bonuses of the side that is ahead.
@@ -198,25 +259,15 @@ std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32
 // leading captures and promotions from the stand-pat value when none is.
 std::int32_t quiesce_leaf(Board& board)
 {
-    MoveList list = edition_generate_moves(board);
-    order_moves_by_gain(&list);
-    if (list != nullptr && captures_king(*list)) {
-        free_move_list(&list);
-        return KING_CAPTURE;
-    }
-    std::int32_t best = -INFINITE_SCORE;
-    if (!opponent_threatens_capture(board)) {
-        keep_leading_captures(&list);
-        best = material_score(board);
-    }
-    for (const MoveNode* move = list; move != nullptr; move = move->next) {
-        const std::int32_t value = search_child(board, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
-        if (value > best) {
-            best = value;
+    const bool threatened = opponent_threatens_capture(board);
+    if (!threatened && board.ep_possible == 0) {
+        MoveList captures = edition_generate_captures(board);
+        if (!holds_capturing_promotion(captures)) {
+            return best_through_captures(board, captures);
         }
+        free_move_list(&captures);
     }
-    free_move_list(&list);
-    return best;
+    return best_through_ordered_moves(board, threatened);
 }
 
 // True when the side not to move could capture anything but a pawn; in the late endgame a
