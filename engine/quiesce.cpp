@@ -61,29 +61,34 @@ std::int32_t try_rank(const MoveNode& move)
     return move_gain(move) * MOVER_WEIGHT - magnitude(piece_value(move.piece));
 }
 
-// Relinks the list by falling rank; moves of equal rank keep their order.
-void order_by_try_rank(MoveList* list)
+// The untried move of highest rank, the first of equals, relinked in front of `untried` (the
+// first untried move) unless it is that move, in which case `untried` moves on past it. The
+// tried moves stay at the head of the list in the order they were taken, so most nodes, which
+// cut at their first or second move, never rank the rest twice.
+const MoveNode* take_next_to_try(MoveList* list, MoveNode*& untried)
 {
-    MoveNode* sorted = nullptr;
-    MoveNode* node = *list;
-    while (node != nullptr) {
-        MoveNode* const following = node->next;
+    MoveNode* best = untried;
+    std::int32_t best_rank = try_rank(*best);
+    for (MoveNode* node = untried->next; node != nullptr; node = node->next) {
         const std::int32_t rank = try_rank(*node);
-        MoveNode* before = nullptr;
-        MoveNode* after = sorted;
-        while (after != nullptr && try_rank(*after) >= rank) {
-            before = after;
-            after = after->next;
+        if (rank > best_rank) {
+            best = node;
+            best_rank = rank;
         }
-        node->prev = before;
-        node->next = after;
-        if (after != nullptr) {
-            after->prev = node;
-        }
-        (before != nullptr ? before->next : sorted) = node;
-        node = following;
     }
-    *list = sorted;
+    if (best == untried) {
+        untried = untried->next;
+        return best;
+    }
+    best->prev->next = best->next;
+    if (best->next != nullptr) {
+        best->next->prev = best->prev;
+    }
+    best->prev = untried->prev;
+    best->next = untried;
+    (untried->prev != nullptr ? untried->prev->next : *list) = best;
+    untried->prev = best;
+    return best;
 }
 
 // True when the side to move has an en-passant capture: a pawn of its own on its fifth rank
@@ -157,9 +162,9 @@ std::int32_t best_through_captures(const Board& board, MoveList captures)
             return KING_CAPTURE;
         }
     }
-    order_by_try_rank(&captures);
     std::int32_t best = material_score(board);
-    for (const MoveNode* move = captures; move != nullptr; move = move->next) {
+    for (MoveNode* untried = captures; untried != nullptr;) {
+        const MoveNode* const move = take_next_to_try(&captures, untried);
         const std::int32_t value = search_child(board, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
         if (value > best) {
             best = value;
@@ -238,9 +243,9 @@ std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32
             return QSEARCH_KING_CAPTURE;
         }
     }
-    order_by_try_rank(&list);
     const std::uint16_t child_depth = static_cast<std::uint16_t>(depth - 1);
-    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+    for (MoveNode* untried = list; untried != nullptr;) {
+        const MoveNode* const move = take_next_to_try(&list, untried);
         const std::int32_t floor = alpha > best ? alpha : best;
         const std::int32_t value = search_child(board, *move, -beta, -floor, child_depth);
         if (value > best) {
