@@ -64,7 +64,7 @@ constexpr bool is_side_piece(PieceCode code, PieceCode side_king) { return code 
 // The king of the other side.
 constexpr PieceCode other_king(PieceCode side_king) { return WHITE_KING + BLACK_KING - side_king; }
 
-// Both colour tests are stored and called through this one type.
+// Both colour tests are stored through this one type.
 using ColourTest = bool (*)(PieceCode);
 
 struct MoveNode;
