@@ -1,6 +1,8 @@
 #include "engine/board.h"
 
-#include "engine/allocation.h"
+#include <new>
+
+#include "engine/engine_state.h"
 #include "engine/move.h"
 
 namespace {
@@ -135,13 +137,13 @@ void play_move_in_place(Board& board, const MoveNode& move)
 
 Board* make_move_copy(const Board& board, const MoveNode& move)
 {
-    Board* copy = allocate_record<Board>();
+    Board* copy = new (take_record(board_pool, sizeof(Board))) Board;
     *copy = board;
     play_move_in_place(*copy, move);
     return copy;
 }
 
-void release_board(Board* board) { delete board; }
+void release_board(Board* board) { return_record(board_pool, board); }
 
 bool boards_equal(const Board& a, const Board& b)
 {

@@ -58,7 +58,14 @@ PieceCode piece_of_letter(char letter);
 inline bool is_white_piece(PieceCode code) { return code >= WHITE_KING && code <= WHITE_PAWN; }
 inline bool is_black_piece(PieceCode code) { return code >= BLACK_KING && code <= BLACK_PAWN; }
 
-// Both colour tests are stored and called through this one type.
+// True when `code` is one of the six pieces of the side whose king is `side_king`: the same
+// answer as that side's colour test, without a call.
+constexpr bool is_side_piece(PieceCode code, PieceCode side_king) { return code - side_king < 6; }
+
+// The king of the other side.
+constexpr PieceCode other_king(PieceCode side_king) { return WHITE_KING + BLACK_KING - side_king; }
+
+// Both colour tests are stored through this one type.
 using ColourTest = bool (*)(PieceCode);
 
 struct MoveNode;

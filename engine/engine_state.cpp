@@ -3,3 +3,5 @@
 MoveGenContext move_gen_context;
 EvalState eval_state;
 SearchState search_state;
+RecordPool board_pool;
+RecordPool move_node_pool;

@@ -8,6 +8,7 @@
 #include "engine/eval_state.h"
 #include "engine/move.h"
 #include "engine/move_gen.h"
+#include "engine/record_pool.h"
 #include "engine/search_types.h"
 
 struct SearchState {
@@ -36,6 +37,8 @@ struct SearchState {
 extern MoveGenContext move_gen_context;
 extern EvalState eval_state;
 extern SearchState search_state;
+extern RecordPool board_pool;
+extern RecordPool move_node_pool;
 
 // The killer list of the given side to move.
 inline KillerList& killers_for(std::uint32_t side_to_move)

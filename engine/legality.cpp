@@ -184,7 +184,7 @@ void remove_illegal_moves(const Board& board, MoveList* list)
     while (*list != nullptr && leaves_king_attacked(board, **list)) {
         MoveNode* failed = *list;
         *list = failed->next;
-        delete failed;
+        release_move_node(failed);
         if (*list != nullptr) {
             (*list)->prev = nullptr;
         }
@@ -201,12 +201,22 @@ void remove_illegal_moves(const Board& board, MoveList* list)
             if (next != nullptr) {
                 next->prev = anchor;
             }
-            delete node;
+            release_move_node(node);
         } else {
             anchor = node;
         }
         node = next;
     }
+}
+
+bool has_legal_move(const Board& board, const MoveNode* list)
+{
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        if (!leaves_king_attacked(board, *move)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::int32_t is_legal_input_move(const Board& board, const MoveNode& move)

@@ -37,6 +37,12 @@ bool moves_equal(const MoveNode* a, const MoveNode* b);
 // The node must not be the list head and the anchor must be another node of the list.
 void move_node_after(MoveNode* anchor, MoveNode** cursor);
 
+// A new node from the move-node pool with its fields unset; never null.
+MoveNode* allocate_move_node();
+
+// Releases one node made by allocate_move_node or copy_move_node; null does nothing.
+void release_move_node(MoveNode* node);
+
 // A heap copy of every field of `move` but the links (which are null).
 MoveNode* copy_move_node(const MoveNode& move);
 

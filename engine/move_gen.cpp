@@ -1,8 +1,8 @@
 #include "engine/move_gen.h"
 
 #include <bit>
+#include <cstring>
 
-#include "engine/allocation.h"
 #include "engine/engine_state.h"
 #include "engine/legality.h"
 
@@ -27,6 +27,57 @@ PieceCode at(const Board& board, std::uint32_t file, std::uint32_t rank)
     return board.squares[square_index(file, rank)];
 }
 
+bool is_enemy(PieceCode code) { return is_side_piece(code, other_king(move_gen_context.own_king)); }
+
+// Turns an 8 x 8 bit matrix over its diagonal: bit file * 8 + rank goes to rank * 8 + file.
+constexpr std::uint64_t flip_diagonal(std::uint64_t x)
+{
+    std::uint64_t t = 0x0f0f0f0f00000000ULL & (x ^ (x << 28));
+    x ^= t ^ (t >> 28);
+    t = 0x3333000033330000ULL & (x ^ (x << 14));
+    x ^= t ^ (t >> 14);
+    t = 0x5500550055005500ULL & (x ^ (x << 7));
+    x ^= t ^ (t >> 7);
+    return x;
+}
+
+// Spreads the low 32 bits of `x` to the even bits.
+constexpr std::uint64_t spread_to_even_bits(std::uint64_t x)
+{
+    x &= 0x00000000ffffffffULL;
+    x = (x | x << 16) & 0x0000ffff0000ffffULL;
+    x = (x | x << 8) & 0x00ff00ff00ff00ffULL;
+    x = (x | x << 4) & 0x0f0f0f0f0f0f0f0fULL;
+    x = (x | x << 2) & 0x3333333333333333ULL;
+    x = (x | x << 1) & 0x5555555555555555ULL;
+    return x;
+}
+
+// Bit rank * 8 + file of every square holding a piece of the side whose king is `own_king`.
+// Two squares are tested at once, as the halves of one 64-bit word: a half has its top bit
+// in both sums exactly when its code lies between the side's king and pawn. A code is at
+// most 12, so no half carries into the other. Pair p leaves its first square on bit p and its
+// second on bit 32 + p; the halves are then interleaved into square order and turned.
+std::uint64_t own_squares(const Board& board, PieceCode own_king)
+{
+    constexpr std::uint64_t HALVES = 0x0000000100000001ULL;
+    constexpr std::uint64_t TOPS = 0x8000000080000000ULL;
+    constexpr bool low_first = std::endian::native == std::endian::little;
+    const std::uint64_t from_king = TOPS - own_king * HALVES;
+    const std::uint64_t to_pawn = TOPS + (own_king + 5) * HALVES;
+    std::uint64_t by_pair = 0;
+#pragma GCC unroll 32
+    for (std::uint32_t pair = 0; pair < BOARD_SQUARES / 2; ++pair) {
+        std::uint64_t squares = 0;
+        std::memcpy(&squares, &board.squares[2 * pair], sizeof squares);
+        const std::uint64_t inside = (squares + from_king) & (to_pawn - squares) & TOPS;
+        by_pair |= (inside >> 31) << pair;
+    }
+    const std::uint64_t first = low_first ? by_pair : by_pair >> 32;
+    const std::uint64_t second = low_first ? by_pair >> 32 : by_pair;
+    return flip_diagonal(spread_to_even_bits(first) | spread_to_even_bits(second) << 1);
+}
+
 // One step target of a knight or king: skipped when it holds an own piece. An empty target
 // belongs to neither side, and a capture generation refuses a step onto it.
 void add_step(const Board& board, PieceCode piece, std::uint32_t file, std::uint32_t rank, std::uint32_t to_file,
@@ -39,7 +90,7 @@ void add_step(const Board& board, PieceCode piece, std::uint32_t file, std::uint
         }
         return;
     }
-    if (!move_gen_context.is_own_piece(target)) {
+    if (!is_side_piece(target, move_gen_context.own_king)) {
         add_move(board, piece, file, rank, to_file, to_rank);
     }
 }
@@ -71,10 +122,10 @@ void add_promotion_moves(const Board& board, std::uint32_t file, std::uint32_t r
     if (at(board, file, to_rank) == EMPTY) {
         add_promotions(board, file, rank, file, to_rank, promotions);
     }
-    if (file > 0 && move_gen_context.is_enemy_piece(at(board, file - 1, to_rank))) {
+    if (file > 0 && is_enemy(at(board, file - 1, to_rank))) {
         add_promotions(board, file, rank, file - 1, to_rank, promotions);
     }
-    if (file < 7 && move_gen_context.is_enemy_piece(at(board, file + 1, to_rank))) {
+    if (file < 7 && is_enemy(at(board, file + 1, to_rank))) {
         add_promotions(board, file, rank, file + 1, to_rank, promotions);
     }
 }
@@ -133,18 +184,11 @@ MoveList generate(const Board& board, std::uint32_t captures_only)
     move_gen_context.captures_only = captures_only;
     move_gen_context.list_head = nullptr;
     set_move_gen_side(board);
-    // Rank-major order. The occupied squares are gathered first without a branch per square
-    // (bit rank * 8 + file), then visited lowest bit first.
-    std::uint64_t occupied = 0;
-    for (std::uint32_t rank = 0; rank < 8; ++rank) {
-        for (std::uint32_t file = 0; file < 8; ++file) {
-            const std::uint64_t filled = board.squares[square_index(file, rank)] != EMPTY ? 1 : 0;
-            occupied |= filled << (rank * 8 + file);
-        }
-    }
-    while (occupied != 0) {
-        const auto bit = static_cast<std::uint32_t>(std::countr_zero(occupied));
-        occupied &= occupied - 1;
+    // Rank-major order; only the side's own pieces have moves to give.
+    std::uint64_t own = own_squares(board, move_gen_context.own_king);
+    while (own != 0) {
+        const auto bit = static_cast<std::uint32_t>(std::countr_zero(own));
+        own &= own - 1;
         gen_square_moves(board, bit % 8, bit / 8);
     }
     return move_gen_context.list_head;
@@ -219,7 +263,7 @@ bool add_move(const Board& board, PieceCode piece, std::uint32_t from_file, std:
         !(piece == BLACK_PAWN && to_rank == 0)) {
         return false;
     }
-    MoveNode* node = allocate_record<MoveNode>();
+    MoveNode* node = allocate_move_node();
     node->piece = piece;
     node->from.file = from_file;
     node->from.rank = from_rank;
@@ -316,10 +360,10 @@ void gen_white_pawn_steps(const Board& board, std::uint32_t file, std::uint32_t 
     if ((move_gen_context.captures_only == 0 || ahead == WHITE_LAST_RANK) && at(board, file, ahead) == EMPTY) {
         add_move(board, pawn, file, rank, file, ahead);
     }
-    if (file > 0 && move_gen_context.is_enemy_piece(at(board, file - 1, ahead))) {
+    if (file > 0 && is_enemy(at(board, file - 1, ahead))) {
         add_move(board, pawn, file, rank, file - 1, ahead);
     }
-    if (file < 7 && move_gen_context.is_enemy_piece(at(board, file + 1, ahead))) {
+    if (file < 7 && is_enemy(at(board, file + 1, ahead))) {
         add_move(board, pawn, file, rank, file + 1, ahead);
     }
 }
@@ -332,10 +376,10 @@ void gen_black_pawn_steps(const Board& board, std::uint32_t file, std::uint32_t 
     if ((move_gen_context.captures_only == 0 || ahead == BLACK_LAST_RANK) && at(board, file, ahead) == EMPTY) {
         add_move(board, pawn, file, rank, file, ahead);
     }
-    if (file > 0 && move_gen_context.is_enemy_piece(at(board, file - 1, ahead))) {
+    if (file > 0 && is_enemy(at(board, file - 1, ahead))) {
         add_move(board, pawn, file, rank, file - 1, ahead);
     }
-    if (file < 7 && move_gen_context.is_enemy_piece(at(board, file + 1, ahead))) {
+    if (file < 7 && is_enemy(at(board, file + 1, ahead))) {
         add_move(board, pawn, file, rank, file + 1, ahead);
     }
 }

@@ -1,4 +1,6 @@
-#include "engine/allocation.h"
+#include <new>
+
+#include "engine/engine_state.h"
 #include "engine/move.h"
 #include "engine/square_node.h"
 
@@ -15,7 +17,7 @@ void free_move_list(MoveList* list)
     MoveNode* node = *list;
     while (node != nullptr) {
         MoveNode* next = node->next;
-        delete node;
+        release_move_node(node);
         node = next;
     }
     *list = nullptr;
@@ -61,9 +63,13 @@ void move_node_after(MoveNode* anchor, MoveNode** cursor)
     *cursor = predecessor;
 }
 
+MoveNode* allocate_move_node() { return new (take_record(move_node_pool, sizeof(MoveNode))) MoveNode; }
+
+void release_move_node(MoveNode* node) { return_record(move_node_pool, node); }
+
 MoveNode* copy_move_node(const MoveNode& move)
 {
-    MoveNode* copy = allocate_record<MoveNode>();
+    MoveNode* copy = allocate_move_node();
     *copy = move;
     copy->prev = nullptr;
     copy->next = nullptr;

@@ -172,7 +172,7 @@ void remember_killer(const MoveNode& move, KillerList& killers)
     }
     MoveNode* const dropped = killers.tail;
     unlink_killer(killers, dropped);
-    delete dropped;
+    release_move_node(dropped);
 }
 
 // Brings every move equal to a killer to the front, most recent killer first, so the least
@@ -208,7 +208,7 @@ void free_killer_list(KillerList& killers)
     MoveNode* node = killers.head;
     while (node != nullptr) {
         MoveNode* const following = node->next;
-        delete node;
+        release_move_node(node);
         node = following;
     }
     killers.head = nullptr;

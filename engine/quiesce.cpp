@@ -15,6 +15,8 @@ namespace {
 // rewards keeping pawns to convert with.
 constexpr std::int32_t TRADE_DOWN_WEIGHT = 200;
 constexpr std::int32_t PAWN_KEEPING_WEIGHT = 30000;
+// Gains outweigh the mover's value in the order captures are tried.
+constexpr std::int32_t MOVER_WEIGHT = 32;
 
 std::int32_t magnitude(std::int32_t value) { return value < 0 ? -value : value; }
 
@@ -52,6 +54,43 @@ std::int32_t search_child(const Board& board, const MoveNode& move, std::int32_t
     return value;
 }
 
+// Rank of a capture in the order the capture search tries them: the greatest gain first, among
+// equal gains the cheapest mover first.
+std::int32_t try_rank(const MoveNode& move)
+{
+    return move_gain(move) * MOVER_WEIGHT - magnitude(piece_value(move.piece));
+}
+
+// The untried move of highest rank, the first of equals, relinked in front of `untried` (the
+// first untried move) unless it is that move, in which case `untried` moves on past it. The
+// tried moves stay at the head of the list in the order they were taken, so most nodes, which
+// cut at their first or second move, never rank the rest twice.
+const MoveNode* take_next_to_try(MoveList* list, MoveNode*& untried)
+{
+    MoveNode* best = untried;
+    std::int32_t best_rank = try_rank(*best);
+    for (MoveNode* node = untried->next; node != nullptr; node = node->next) {
+        const std::int32_t rank = try_rank(*node);
+        if (rank > best_rank) {
+            best = node;
+            best_rank = rank;
+        }
+    }
+    if (best == untried) {
+        untried = untried->next;
+        return best;
+    }
+    best->prev->next = best->next;
+    if (best->next != nullptr) {
+        best->next->prev = best->prev;
+    }
+    best->prev = untried->prev;
+    best->next = untried;
+    (untried->prev != nullptr ? untried->prev->next : *list) = best;
+    untried->prev = best;
+    return best;
+}
+
 // True when the side to move has an en-passant capture: a pawn of its own on its fifth rank
 // beside the file of the pawn that just made a double step. The capture generation leaves
 // these out (their destination is empty), so the threat test looks for them here.
@@ -72,6 +111,67 @@ bool en_passant_available(const Board& board)
         }
     }
     return false;
+}
+
+// A capture that also promotes: its gain matches no bucket of the gain ordering, so it is
+// the one kind of capture that can stand behind a quiet move in the ordered list.
+bool holds_capturing_promotion(const MoveNode* list)
+{
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        if (move->captured != EMPTY && move->promotion != EMPTY) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The leaf through every move, gain-ordered: all of them when a capture is threatened, else
+// the leading captures and promotions from the stand-pat value.
+std::int32_t best_through_ordered_moves(Board& board, bool threatened)
+{
+    MoveList list = edition_generate_moves(board);
+    order_moves_by_gain(&list);
+    if (list != nullptr && captures_king(*list)) {
+        free_move_list(&list);
+        return KING_CAPTURE;
+    }
+    std::int32_t best = -INFINITE_SCORE;
+    if (!threatened) {
+        keep_leading_captures(&list);
+        best = material_score(board);
+    }
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        const std::int32_t value = search_child(board, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
+        if (value > best) {
+            best = value;
+        }
+    }
+    free_move_list(&list);
+    return best;
+}
+
+// The unthreatened leaf from its capture list (which it takes over). Without an en-passant
+// capture or a capturing promotion, the leading captures and promotions of the gain-ordered
+// list are exactly the moves of the capture list, and the leaf's value is the best of their
+// exact values, whatever order they are tried in.
+std::int32_t best_through_captures(const Board& board, MoveList captures)
+{
+    for (const MoveNode* move = captures; move != nullptr; move = move->next) {
+        if (captures_king(*move)) {
+            free_move_list(&captures);
+            return KING_CAPTURE;
+        }
+    }
+    std::int32_t best = material_score(board);
+    for (MoveNode* untried = captures; untried != nullptr;) {
+        const MoveNode* const move = take_next_to_try(&captures, untried);
+        const std::int32_t value = search_child(board, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
+        if (value > best) {
+            best = value;
+        }
+    }
+    free_move_list(&captures);
+    return best;
 }
 
 }  // namespace
@@ -123,8 +223,10 @@ void material_undo_move(const MoveNode& move)
     adjust_pawn_count(move.captured, 1);
 }
 
-// Fail-soft negamax over the unordered captures and last-rank pawn moves; at depth 0 only
-// the material value is taken.
+// Fail-soft negamax over the captures and last-rank pawn moves; at depth 0 only the material
+// value is taken. A node's value does not depend on the order its moves are tried in, only
+// how soon a cut comes: the most valuable victim is tried first, taken by the least valuable
+// piece.
 std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth)
 {
     if (depth == 0) {
@@ -142,7 +244,8 @@ std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32
         }
     }
     const std::uint16_t child_depth = static_cast<std::uint16_t>(depth - 1);
-    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+    for (MoveNode* untried = list; untried != nullptr;) {
+        const MoveNode* const move = take_next_to_try(&list, untried);
         const std::int32_t floor = alpha > best ? alpha : best;
         const std::int32_t value = search_child(board, *move, -beta, -floor, child_depth);
         if (value > best) {
@@ -161,25 +264,15 @@ std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32
 // leading captures and promotions from the stand-pat value when none is.
 std::int32_t quiesce_leaf(Board& board)
 {
-    MoveList list = edition_generate_moves(board);
-    order_moves_by_gain(&list);
-    if (list != nullptr && captures_king(*list)) {
-        free_move_list(&list);
-        return KING_CAPTURE;
-    }
-    std::int32_t best = -INFINITE_SCORE;
-    if (!opponent_threatens_capture(board)) {
-        keep_leading_captures(&list);
-        best = material_score(board);
-    }
-    for (const MoveNode* move = list; move != nullptr; move = move->next) {
-        const std::int32_t value = search_child(board, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
-        if (value > best) {
-            best = value;
+    const bool threatened = opponent_threatens_capture(board);
+    if (!threatened && board.ep_possible == 0) {
+        MoveList captures = edition_generate_captures(board);
+        if (!holds_capturing_promotion(captures)) {
+            return best_through_captures(board, captures);
         }
+        free_move_list(&captures);
     }
-    free_move_list(&list);
-    return best;
+    return best_through_ordered_moves(board, threatened);
 }
 
 // True when the side not to move could capture anything but a pawn; in the late endgame a

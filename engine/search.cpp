@@ -33,15 +33,14 @@ std::int32_t score_without_legal_moves(const Board& board, std::int32_t ply)
     return side_to_move_in_check(board) != 0 ? ply - MATE_SCORE : 0;
 }
 
-NodeStatus settle_status(const Board& board)
+// The node's own list holds every move of the position, only in another order, so it answers
+// for the legal moves without generating them again.
+NodeStatus settle_status(const Board& board, const MoveNode* list)
 {
-    MoveList legal = generate_moves(board);
-    remove_illegal_moves(board, &legal);
-    if (legal == nullptr) {
-        return side_to_move_in_check(board) != 0 ? NodeStatus::mated : NodeStatus::stalemate;
+    if (has_legal_move(board, list)) {
+        return NodeStatus::has_legal_moves;
     }
-    free_move_list(&legal);
-    return NodeStatus::has_legal_moves;
+    return side_to_move_in_check(board) != 0 ? NodeStatus::mated : NodeStatus::stalemate;
 }
 
 // Puts the line's move for this ply first while the line is being followed; following ends
@@ -154,7 +153,7 @@ std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std
         std::int32_t v = -alpha_beta(*child, -beta, -alpha, static_cast<std::uint16_t>(depth - 1), child_line);
         if (v == -KING_CAPTURE) {
             if (status == NodeStatus::unsettled) {
-                status = settle_status(board);
+                status = settle_status(board, list);
             }
             if (status == NodeStatus::has_legal_moves) {
                 v = -MATE_SCORE;

@@ -159,6 +159,26 @@ TEST(RemoveIllegalMoves, CastlingOntoAnAttackedSquareIsRemoved)
     EXPECT_EQ(std::count(blocked.begin(), blocked.end(), "e1g1"), 1);
 }
 
+// Agrees with removing the illegal moves, whether the legal one comes first, last or not at all.
+TEST(HasLegalMove, AnswersAsTheLegalListWould)
+{
+    const std::string_view fens[] = {
+        START_FEN,
+        "4k3/4r3/8/8/8/8/4B3/4K3 w - -",  // pinned bishop, king moves only
+        "k7/8/8/8/8/8/5q2/3rKr2 w - -",   // mated: nothing is legal
+        "7k/5Q2/6K1/8/8/8/8/8 b - -",     // stalemated
+        "7N/8/8/8/8/8/8/R3K2r w Q -",     // in check with a few ways out
+    };
+    for (const std::string_view fen : fens) {
+        const Board board = board_from_fen(fen);
+        MoveList moves = generate_moves(board);
+        const bool any = has_legal_move(board, moves);
+        free_move_list(&moves);
+        EXPECT_EQ(any, !legal_moves(fen).empty()) << fen;
+    }
+    EXPECT_FALSE(has_legal_move(board_from_fen(START_FEN), nullptr));
+}
+
 struct InputCase {
     std::string_view name;
     std::string_view fen;

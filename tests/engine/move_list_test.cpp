@@ -134,7 +134,7 @@ TEST(CopyMoveNode, CopiesTheFieldsButNotTheLinks)
     EXPECT_TRUE(moves_equal(copy, original));
     EXPECT_EQ(copy->next, nullptr);
     EXPECT_EQ(copy->prev, nullptr);
-    delete copy;
+    free_move_list(&copy);
 }
 
 TEST(MoveText, CoordinatesAndPromotionLetter)

@@ -92,9 +92,9 @@ TEST(OrderMovesByGain, PullsBucketsForwardInOnePass)
     };
     for (const Case& c : cases) {
         OwnedList list(c.input);
-        const std::int64_t blocks = live_blocks();
+        const std::int64_t blocks = held_blocks();
         order_moves_by_gain(&list.head);
-        EXPECT_EQ(live_blocks(), blocks) << c.name;
+        EXPECT_EQ(held_blocks(), blocks) << c.name;
         EXPECT_EQ(texts_of(list.head), texts_of(c.expected)) << c.name;
     }
 }
@@ -144,13 +144,13 @@ std::vector<MoveNode> eight_moves()
 TEST_F(KillerListTest, KeepsTheSevenMostRecentMoves)
 {
     const std::vector<MoveNode> moves = eight_moves();
-    const std::int64_t blocks = live_blocks();
+    const std::int64_t blocks = held_blocks();
     for (std::size_t i = 0; i < MAX_KILLERS; ++i) {
         remember_killer(moves[i], killers);
     }
-    EXPECT_EQ(live_blocks(), blocks + MAX_KILLERS);
+    EXPECT_EQ(held_blocks(), blocks + MAX_KILLERS);
     remember_killer(moves[7], killers);
-    EXPECT_EQ(live_blocks(), blocks + MAX_KILLERS) << "the dropped killer must be freed";
+    EXPECT_EQ(held_blocks(), blocks + MAX_KILLERS) << "the dropped killer must be freed";
     EXPECT_EQ(killer_texts(),
               (std::vector<std::string>{"h2h3", "g2g3", "f2f3", "e2e3", "d2d3", "c2c3", "b2b3"}));
     EXPECT_NE(killers.head, &moves[7]) << "a killer is a copy of the move";
@@ -164,7 +164,7 @@ TEST_F(KillerListTest, ReRememberingMovesTheHeldNodeToTheHead)
     }
     MoveNode* const held_tail = killers.tail;
     MoveNode* const held_head = killers.head;
-    const std::int64_t blocks = live_blocks();
+    const std::int64_t blocks = held_blocks();
 
     remember_killer(moves[0], killers);
     EXPECT_EQ(killers.head, held_tail);
@@ -177,7 +177,7 @@ TEST_F(KillerListTest, ReRememberingMovesTheHeldNodeToTheHead)
     remember_killer(moves[2], killers);
     EXPECT_EQ(killers.head, held_head);
     EXPECT_EQ(killer_texts(), (std::vector<std::string>{"c2c3", "a2a3", "b2b3"}));
-    EXPECT_EQ(live_blocks(), blocks);
+    EXPECT_EQ(held_blocks(), blocks);
 }
 
 TEST_F(KillerListTest, FoundKillersEndLeastRecentFirst)
@@ -192,9 +192,9 @@ TEST_F(KillerListTest, FoundKillersEndLeastRecentFirst)
     remember_killer(k1, killers);
 
     OwnedList list({QUIET_A, k1, QUIET_F, k2, PAWN_TAKES_PAWN, k3});
-    const std::int64_t blocks = live_blocks();
+    const std::int64_t blocks = held_blocks();
     killers_to_front(&list.head, killers);
-    EXPECT_EQ(live_blocks(), blocks);
+    EXPECT_EQ(held_blocks(), blocks);
     EXPECT_EQ(texts_of(list.head), texts_of({k3, k2, k1, QUIET_A, QUIET_F, PAWN_TAKES_PAWN}));
 }
 
@@ -228,9 +228,9 @@ TEST(PvMoveToFront, TakesTheFirstMoveWithTheNamedSquares)
 {
     const PvLine line = line_of({"g1f3", "e7e8Q"});
     OwnedList list({QUIET_A, E8_KNIGHT, E8_BISHOP, E8_ROOK, E8_QUEEN});
-    const std::int64_t blocks = live_blocks();
+    const std::int64_t blocks = held_blocks();
     EXPECT_TRUE(pv_move_to_front(&list.head, line, 1));
-    EXPECT_EQ(live_blocks(), blocks);
+    EXPECT_EQ(held_blocks(), blocks);
     EXPECT_EQ(texts_of(list.head), texts_of({E8_KNIGHT, QUIET_A, E8_BISHOP, E8_ROOK, E8_QUEEN}));
 }
 

@@ -135,9 +135,9 @@ protected:
         unsigned char state_before[sizeof eval_state];
         std::memcpy(state_before, &eval_state, sizeof eval_state);
         const Board board_before = board;
-        const std::int64_t blocks = live_blocks();
+        const std::int64_t blocks = held_blocks();
         const auto result = call();
-        EXPECT_EQ(live_blocks(), blocks) << "heap blocks left behind";
+        EXPECT_EQ(held_blocks(), blocks) << "heap blocks left behind";
         EXPECT_EQ(std::memcmp(state_before, &eval_state, sizeof eval_state), 0) << "evaluation state changed";
         EXPECT_EQ(std::memcmp(&board_before, &board, sizeof board), 0) << "board changed";
         return result;
@@ -282,10 +282,10 @@ TEST(KeepLeadingCaptures, CutsAtTheFirstMoveThatNeitherCapturesNorPromotes)
     };
     for (const Case& c : cases) {
         OwnedList list(c.input);
-        const std::int64_t blocks = live_blocks();
+        const std::int64_t blocks = held_blocks();
         keep_leading_captures(&list.head);
         EXPECT_EQ(texts_of(list.head), texts_of(c.kept)) << c.name;
-        EXPECT_EQ(live_blocks(), blocks - static_cast<std::int64_t>(c.input.size() - c.kept.size()))
+        EXPECT_EQ(held_blocks(), blocks - static_cast<std::int64_t>(c.input.size() - c.kept.size()))
             << c.name << ": the cut moves must be freed";
     }
 }

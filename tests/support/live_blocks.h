@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/record_pool.h"
+
 namespace live_blocks_detail {
 inline std::atomic<std::int64_t> live{0};
 inline std::atomic<std::int64_t> made{0};
@@ -43,6 +45,9 @@ inline void* allocate_or_throw(std::size_t size)
 
 // Blocks currently live.
 inline std::int64_t live_blocks() { return live_blocks_detail::live.load(std::memory_order_relaxed); }
+
+// Blocks the engine holds: the live blocks above and the records taken from its pools.
+inline std::int64_t held_blocks() { return live_blocks() + pooled_records_in_use(); }
 
 // Blocks made since the program started.
 inline std::int64_t blocks_made() { return live_blocks_detail::made.load(std::memory_order_relaxed); }
