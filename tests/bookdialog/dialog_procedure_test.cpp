@@ -32,9 +32,9 @@ TEST_F(BookDialogTest, StartUpSetsCaptionTextsAndListAndDisablesCreate)
     const std::vector<std::string>& entries = get_dlg_item(dialog.get(), PLY_LIMIT_LIST_ID)->entries;
     ASSERT_EQ(entries.size(), 99U);
     EXPECT_EQ(entries[0], "Maximum of 1 ply");
-    EXPECT_EQ(entries[1], "Maximum of 2 plies");
-    EXPECT_EQ(entries[49], "Maximum of 50 plies");
-    EXPECT_EQ(entries[98], "Maximum of 99 plies");
+    for (std::size_t index = 1; index < entries.size(); ++index) {
+        EXPECT_EQ(entries[index], "Maximum of " + std::to_string(index + 1) + " plies");
+    }
     EXPECT_EQ(selected_entry(), 49);
 }
 
@@ -59,6 +59,21 @@ TEST_F(BookDialogTest, StartUpCentresTheDialogOverTheDesktop)
         initialise();
         EXPECT_EQ(dialog->rect, test.expected);
     }
+}
+
+// With a parent window the dialog is centred over the parent, without one over the desktop.
+TEST_F(BookDialogTest, StartUpCentresOverTheParentWhenThereIsOne)
+{
+    Window parent;
+    parent.kind = WindowKind::dialog;
+    parent.rect = Rect{200, 100, 1001, 701};
+    dialog = create_dialog(book_dialog_template(), &parent, book_dialog_proc, TEST_UNITS);
+    initialise();
+    EXPECT_EQ(dialog->rect, (Rect{270, 300, 930, 500}));
+
+    dialog = create_dialog(book_dialog_template(), nullptr, book_dialog_proc, TEST_UNITS);
+    initialise();
+    EXPECT_EQ(dialog->rect, (Rect{310, 412, 970, 612}));
 }
 
 TEST_F(BookDialogTest, PickersAreAskedWithTheirTitlesAndFilter)
