@@ -264,6 +264,28 @@ TEST_F(BookDialogTest, OtherIdentifiersAndMessagesAreLeftAlone)
     EXPECT_TRUE(questions.empty());
 }
 
+// Every button's command is answered as handled, whether its picker gave a path or not.
+TEST_F(BookDialogTest, ButtonCommandsAreAnsweredAsHandled)
+{
+    place_fake_compiler(bin());
+    initialise();
+    const auto command = [this](std::int32_t id) {
+        return send_message(dialog.get(), WM_COMMAND, make_wparam(static_cast<std::uint16_t>(id), BN_CLICKED), 0);
+    };
+    answer_cancel();
+    EXPECT_EQ(command(SELECT_PGN_BUTTON_ID), MESSAGE_HANDLED);
+    answer_path(make_pgn("all.pgn"));
+    EXPECT_EQ(command(SELECT_PGN_BUTTON_ID), MESSAGE_HANDLED);
+    answer_cancel();
+    EXPECT_EQ(command(SELECT_FOLDER_BUTTON_ID), MESSAGE_HANDLED);
+    answer_path(scratch.path().string());
+    EXPECT_EQ(command(SELECT_FOLDER_BUTTON_ID), MESSAGE_HANDLED);
+    EXPECT_FALSE(dialog->ended);
+    EXPECT_EQ(command(CREATE_BUTTON_ID), MESSAGE_HANDLED);
+    EXPECT_EQ(dialog->result, 1);
+    EXPECT_TRUE(wait_for_record(bin()).has_value());
+}
+
 // The notification code in the high word is not looked at.
 TEST_F(BookDialogTest, CommandsAreKnownByTheLowWordAlone)
 {
