@@ -11,7 +11,7 @@ constexpr std::int32_t DEFAULT_PLY_LIMIT = 50;
 // Runs the dialog modally over `parent` until it ends.
 void run_book_dialog(Window* parent);
 
-// The dialog procedure: WM_INITDIALOG, WM_COMMAND of the five buttons and WM_CLOSE give
+// The dialog procedure: WM_INITDIALOG, WM_COMMAND of the four buttons and WM_CLOSE give
 // MESSAGE_HANDLED; everything else MESSAGE_NOT_HANDLED.
 std::intptr_t book_dialog_proc(Window* dialog, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
 

@@ -110,11 +110,17 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data)
     return TRUE;  // the window goes when the dialog ends, not before
 }
 
-gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer data)
+// The record keeps the frame's origin, as gtk_window_move takes it: the event's own position is
+// the client area's, which lies below a window manager's title bar, and moving to it would push
+// the dialog down by the title bar after every message.
+gboolean on_configure(GtkWidget* window, GdkEventConfigure*, gpointer data)
 {
     auto* view = static_cast<View*>(data);
     Rect& rect = view->dialog->rect;
-    offset_rect(&rect, event->x - rect.left, event->y - rect.top);
+    gint x = 0;
+    gint y = 0;
+    gtk_window_get_position(GTK_WINDOW(window), &x, &y);
+    offset_rect(&rect, x - rect.left, y - rect.top);
     return FALSE;
 }
 

@@ -71,8 +71,5 @@ void set_picker_answerer(PickerAnswerer answerer);
 // True for the path of an existing file (what OFN_FILEMUSTEXIST accepts).
 bool is_existing_file(const std::string& path);
 
-// True for the path of an existing file (what OFN_FILEMUSTEXIST accepts).
-bool is_existing_file(const std::string& path);
-
-// GTK's own dialogs as the answerer (gtk_dialog_box.cpp; the display must be open).
+// GTK's own dialogs as the answerer (gtk_pickers.cpp; the display must be open).
 std::optional<PickedItem> ask_with_gtk(const PickerQuestion& question);

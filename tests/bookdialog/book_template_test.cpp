@@ -1,5 +1,5 @@
-// The dialog's in-memory template reads back to the dialog's table, and its items lie where
-// the standard layout puts them (each aligned to 4 bytes).
+// The dialog's in-memory template reads back to the dialog's table, and its bytes are the
+// standard in-memory layout (each item aligned to 4 bytes).
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,10 @@
 
 namespace {
 
-constexpr std::uint32_t BUTTON = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-constexpr std::uint32_t LABEL = WS_CHILD | WS_VISIBLE | SS_LEFT;
-constexpr std::uint32_t LIST = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
+// The item styles by value, so a wrong style constant cannot hide behind itself.
+constexpr std::uint32_t BUTTON = 0x50010000;  // WS_CHILD, WS_VISIBLE, WS_TABSTOP, BS_PUSHBUTTON
+constexpr std::uint32_t LABEL = 0x50000000;   // WS_CHILD, WS_VISIBLE, SS_LEFT
+constexpr std::uint32_t LIST = 0x50210003;    // WS_CHILD, WS_VISIBLE, WS_VSCROLL, WS_TABSTOP, CBS_DROPDOWNLIST
 
 struct ExpectedItem {
     std::uint16_t id;
@@ -31,17 +32,6 @@ constexpr ExpectedItem EXPECTED_ITEMS[] = {
     {1005, 0x0085, LIST, 5, 50, 100, 72},   {1, 0x0080, BUTTON, 50, 80, 100, 15},
     {2, 0x0080, BUTTON, 180, 80, 100, 15},
 };
-
-std::uint32_t double_word_at(std::span<const std::uint8_t> bytes, std::size_t offset)
-{
-    return static_cast<std::uint32_t>(bytes[offset] | (bytes[offset + 1] << 8) | (bytes[offset + 2] << 16) |
-                                      (bytes[offset + 3] << 24));
-}
-
-std::uint16_t word_at(std::span<const std::uint8_t> bytes, std::size_t offset)
-{
-    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
 
 TEST(BookTemplate, ReadsBackToTheDialogTable)
 {
@@ -72,23 +62,51 @@ TEST(BookTemplate, ReadsBackToTheDialogTable)
     }
 }
 
-// Header: 18 bytes, empty menu, class and title (a word each), font size and "Helv" in UTF-16:
-// the first item at 36; each item 26 bytes, so the next ones start at multiples of 4 after it.
-TEST(BookTemplate, ItemsStartAlignedWhereTheStandardLayoutPutsThem)
+// The template byte for byte, spelt out here rather than by the writer: header (style, extended
+// style, item count, rectangle, empty menu, class and title, font size and "Helv" in UTF-16),
+// then each item at the next multiple of 4 (style, extended style, rectangle, id, class atom,
+// empty title, no creation data).
+TEST(BookTemplate, BytesAreTheStandardInMemoryLayout)
 {
-    const std::span<const std::uint8_t> bytes = book_dialog_template();
-    ASSERT_GE(bytes.size(), 36U);
-    EXPECT_EQ(word_at(bytes, 8), 7);  // number of items
-    std::size_t offset = 36;
-    for (const ExpectedItem& expected : EXPECTED_ITEMS) {
-        SCOPED_TRACE(expected.id);
-        ASSERT_LE(offset + 26, bytes.size());
-        EXPECT_EQ(double_word_at(bytes, offset), expected.style);
-        EXPECT_EQ(word_at(bytes, offset + 16), expected.id);
-        EXPECT_EQ(word_at(bytes, offset + 18), 0xFFFF);
-        EXPECT_EQ(word_at(bytes, offset + 20), expected.atom);
-        offset = (offset + 26 + 3) / 4 * 4;
+    std::vector<std::uint8_t> expected;
+    const auto word = [&expected](std::uint32_t value) {
+        expected.push_back(static_cast<std::uint8_t>(value & 0xFF));
+        expected.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+    };
+    const auto double_word = [&word](std::uint32_t value) {
+        word(value & 0xFFFF);
+        word(value >> 16);
+    };
+    double_word(0x90CF0045);
+    double_word(0);
+    word(7);
+    for (const std::uint32_t value : {5, 88, 330, 100}) {
+        word(value);
     }
+    word(0);  // menu
+    word(0);  // class
+    word(0);  // title
+    word(10);
+    for (const char c : {'H', 'e', 'l', 'v', '\0'}) {
+        word(static_cast<std::uint8_t>(c));
+    }
+    for (const ExpectedItem& item : EXPECTED_ITEMS) {
+        while (expected.size() % 4 != 0) {
+            expected.push_back(0);
+        }
+        double_word(item.style);
+        double_word(0);
+        for (const std::int16_t value : {item.x, item.y, item.width, item.height}) {
+            word(static_cast<std::uint16_t>(value));
+        }
+        word(item.id);
+        word(0xFFFF);
+        word(item.atom);
+        word(0);  // title
+        word(0);  // creation data
+    }
+    const std::span<const std::uint8_t> bytes = book_dialog_template();
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), expected);
 }
 
 TEST(BookTemplate, TemplateCutShortIsRefused)

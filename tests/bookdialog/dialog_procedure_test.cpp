@@ -32,9 +32,9 @@ TEST_F(BookDialogTest, StartUpSetsCaptionTextsAndListAndDisablesCreate)
     const std::vector<std::string>& entries = get_dlg_item(dialog.get(), PLY_LIMIT_LIST_ID)->entries;
     ASSERT_EQ(entries.size(), 99U);
     EXPECT_EQ(entries[0], "Maximum of 1 ply");
-    EXPECT_EQ(entries[1], "Maximum of 2 plies");
-    EXPECT_EQ(entries[49], "Maximum of 50 plies");
-    EXPECT_EQ(entries[98], "Maximum of 99 plies");
+    for (std::size_t index = 1; index < entries.size(); ++index) {
+        EXPECT_EQ(entries[index], "Maximum of " + std::to_string(index + 1) + " plies");
+    }
     EXPECT_EQ(selected_entry(), 49);
 }
 
@@ -59,6 +59,21 @@ TEST_F(BookDialogTest, StartUpCentresTheDialogOverTheDesktop)
         initialise();
         EXPECT_EQ(dialog->rect, test.expected);
     }
+}
+
+// With a parent window the dialog is centred over the parent, without one over the desktop.
+TEST_F(BookDialogTest, StartUpCentresOverTheParentWhenThereIsOne)
+{
+    Window parent;
+    parent.kind = WindowKind::dialog;
+    parent.rect = Rect{200, 100, 1001, 701};
+    dialog = create_dialog(book_dialog_template(), &parent, book_dialog_proc, TEST_UNITS);
+    initialise();
+    EXPECT_EQ(dialog->rect, (Rect{270, 300, 930, 500}));
+
+    dialog = create_dialog(book_dialog_template(), nullptr, book_dialog_proc, TEST_UNITS);
+    initialise();
+    EXPECT_EQ(dialog->rect, (Rect{310, 412, 970, 612}));
 }
 
 TEST_F(BookDialogTest, PickersAreAskedWithTheirTitlesAndFilter)
@@ -247,6 +262,28 @@ TEST_F(BookDialogTest, OtherIdentifiersAndMessagesAreLeftAlone)
     }
     EXPECT_FALSE(dialog->ended);
     EXPECT_TRUE(questions.empty());
+}
+
+// Every button's command is answered as handled, whether its picker gave a path or not.
+TEST_F(BookDialogTest, ButtonCommandsAreAnsweredAsHandled)
+{
+    place_fake_compiler(bin());
+    initialise();
+    const auto command = [this](std::int32_t id) {
+        return send_message(dialog.get(), WM_COMMAND, make_wparam(static_cast<std::uint16_t>(id), BN_CLICKED), 0);
+    };
+    answer_cancel();
+    EXPECT_EQ(command(SELECT_PGN_BUTTON_ID), MESSAGE_HANDLED);
+    answer_path(make_pgn("all.pgn"));
+    EXPECT_EQ(command(SELECT_PGN_BUTTON_ID), MESSAGE_HANDLED);
+    answer_cancel();
+    EXPECT_EQ(command(SELECT_FOLDER_BUTTON_ID), MESSAGE_HANDLED);
+    answer_path(scratch.path().string());
+    EXPECT_EQ(command(SELECT_FOLDER_BUTTON_ID), MESSAGE_HANDLED);
+    EXPECT_FALSE(dialog->ended);
+    EXPECT_EQ(command(CREATE_BUTTON_ID), MESSAGE_HANDLED);
+    EXPECT_EQ(dialog->result, 1);
+    EXPECT_TRUE(wait_for_record(bin()).has_value());
 }
 
 // The notification code in the high word is not looked at.

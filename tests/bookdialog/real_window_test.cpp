@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -144,6 +145,25 @@ protected:
         return result;
     }
 
+    // The window's "upper-left" lines of xwininfo: its client area's origin on the screen
+    // ("Absolute ...") and within its frame ("Relative ...").
+    std::map<std::string, std::int32_t> placement_of(const fs::path& xwininfo, const std::string& window)
+    {
+        ChildProcess info(xwininfo.string(), {"-id", window});
+        info.wait_for_exit(std::chrono::milliseconds(20000));
+        std::map<std::string, std::int32_t> values;
+        std::istringstream lines(info.output());
+        std::string line;
+        while (std::getline(lines, line)) {
+            const std::size_t start = line.find_first_not_of(' ');
+            const std::size_t colon = line.find(':');
+            if (colon != std::string::npos && line.find("upper-left") != std::string::npos) {
+                values[line.substr(start, colon - start)] = std::stoi(line.substr(colon + 1));
+            }
+        }
+        return values;
+    }
+
     // A click in the middle of the control at (x, y, width, height) dialog units.
     void click_control_at(const Geometry& dialog, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
     {
@@ -235,6 +255,7 @@ protected:
 
     ScratchFolder scratch{"tomecraft-window"};
     std::optional<VirtualDisplay> display;
+    std::optional<ProcessGroup> window_manager;
     std::optional<ProcessGroup> tomecraft;
     std::optional<fs::path> xdotool;
     std::optional<fs::path> import;
@@ -323,6 +344,56 @@ TEST_F(RealWindowTest, EscapeEndsTheProgramWithoutStartingAnything)
     run_xdotool({"key", "Escape"});
     EXPECT_EQ(wait_for_exit(), 0) << read_file(log());
     EXPECT_FALSE(wait_for_record(bin, SETTLE).has_value());
+    expect_no_sanitizer_reports();
+}
+
+// Under a window manager that frames the dialog with a title bar, the dialog stays where it is
+// while its messages are handled (a picker opened and cancelled), instead of sliding down.
+TEST_F(RealWindowTest, UnderAWindowManagerTheDialogStaysInPlace)
+{
+    const std::optional<fs::path> twm = find_program("twm");
+    const std::optional<fs::path> xwininfo = find_program("xwininfo");
+    ASSERT_TRUE(twm && xwininfo) << "twm, xfonts-base and x11-utils are needed: run tools/install-deps";
+    const fs::path settings = scratch.path() / "twmrc";
+    std::ofstream(settings) << "RandomPlacement\nUsePPosition \"on\"\nNoGrabServer\n"
+                               "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
+                               "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n";
+    window_manager.emplace(std::vector<std::string>{twm->string(), "-f", settings.string()},
+                           environment_with({{"DISPLAY", display->name()}}), scratch.path() / "twm.log");
+    ASSERT_TRUE(window_manager->started());
+    measure_units();
+    start_tomecraft("/usr/bin:/bin");
+    const std::optional<std::string> window = wait_for_window(DIALOG_TITLE);
+    ASSERT_TRUE(window.has_value()) << read_file(log());
+
+    const auto placement = [&] { return placement_of(*xwininfo, *window); };
+    const auto deadline = Clock::now() + WINDOW_DEADLINE;
+    while (placement()["Relative upper-left Y"] <= 0 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_GT(placement()["Relative upper-left Y"], 0) << "the window manager put no title bar on the dialog";
+    std::this_thread::sleep_for(SETTLE);
+    const std::int32_t x = placement()["Absolute upper-left X"];
+    const std::int32_t y = placement()["Absolute upper-left Y"];
+    snapshot("1-framed");
+
+    for (int round = 0; round < 2; ++round) {
+        const Rect button = dialog_rect_pixels(5, 5, 100, 15, units);
+        run_xdotool({"mousemove", std::to_string(x + (button.left + button.right) / 2),
+                     std::to_string(y + (button.top + button.bottom) / 2), "click", "1"});
+        const std::optional<std::string> picker = wait_for_window(FILE_PICKER_TITLE);
+        ASSERT_TRUE(picker.has_value());
+        focus(*picker);
+        run_xdotool({"key", "Escape"});
+        ASSERT_TRUE(window_gone(FILE_PICKER_TITLE, 5000ms));
+        std::this_thread::sleep_for(SETTLE);
+        snapshot("2-after-picker-" + std::to_string(round));
+        EXPECT_EQ(placement()["Absolute upper-left X"], x);
+        EXPECT_EQ(placement()["Absolute upper-left Y"], y);
+    }
+    focus(*window);
+    run_xdotool({"key", "Escape"});
+    EXPECT_EQ(wait_for_exit(), 0) << read_file(log());
     expect_no_sanitizer_reports();
 }
 
