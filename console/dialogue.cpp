@@ -156,7 +156,8 @@ void ask_human_move()
 void ask_promotion(MoveNode& move, PieceCode pawn)
 {
     for (;;) {
-        const std::optional<PieceCode> piece = parse_promotion(ask(PROMOTION_COLUMN, ENGINE_MOVE_LINE, PROMOTION_QUESTION), pawn);
+        const char* answer = ask(PROMOTION_COLUMN, ENGINE_MOVE_LINE, PROMOTION_QUESTION);
+        const std::optional<PieceCode> piece = parse_promotion(answer, pawn);
         if (piece) {
             move.promotion = *piece;
             return;

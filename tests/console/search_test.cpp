@@ -47,13 +47,14 @@ TEST(ConsoleAspiration, WindowsWidenBy200BeyondTheFailedBoundThenOpen)
     };
     for (const WindowCase& c : cases) {
         std::vector<Window> seen;
-        const std::int32_t result = console_aspiration_windows(c.guess, c.depth, [&](std::int32_t low, std::int32_t high) {
+        auto search = [&](std::int32_t low, std::int32_t high) {
             seen.emplace_back(low, high);
             if (c.soft) {
                 return c.true_score;
             }
             return c.true_score < low ? low : c.true_score > high ? high : c.true_score;
-        });
+        };
+        const std::int32_t result = console_aspiration_windows(c.guess, c.depth, search);
         EXPECT_EQ(seen, c.windows) << c.name;
         EXPECT_EQ(result, c.result) << c.name;
     }

@@ -50,21 +50,25 @@ std::optional<Found> earliest(const std::string& output, std::size_t from, const
 }
 
 // The move the engine showed in output[from, to): "e7-e5", a Polish promotion letter appended.
-std::optional<MoveNode> shown_engine_move(const Board& board, const std::string& output, std::size_t from, std::size_t to)
+std::optional<MoveNode> shown_engine_move(const Board& board, const std::string& output, std::size_t from,
+                                          std::size_t to)
 {
     const std::size_t at = output.rfind(ENGINE_MOVE, to);
     if (at == std::string::npos || at < from) {
         return std::nullopt;
     }
     const std::string shown = output.substr(at + ENGINE_MOVE.size(), 6);
-    std::string text = {shown[0], shown[1], shown[3], shown[4]};
+    if (shown.size() < 6) {
+        return std::nullopt;
+    }
+    const std::string text = {shown[0], shown[1], shown[3], shown[4]};
     MoveList legal = generate_legal_moves(board);
     std::optional<MoveNode> found;
     for (const MoveNode* move = legal; move != nullptr; move = move->next) {
         char move_chars[PV_MOVE_TEXT];
         move_text(*move, move_chars);
-        const bool promotion_matches =
-            move->promotion == 0 ? shown.size() < 6 || shown[5] == '\n' : polish_piece_letter(move->promotion) == shown[5];
+        const char shown_promotion = move->promotion == 0 ? '\n' : polish_piece_letter(move->promotion);
+        const bool promotion_matches = shown[5] == shown_promotion;
         if (std::string_view(move_chars, 4) == text && promotion_matches) {
             found = *move;
         }
@@ -139,8 +143,9 @@ TEST(ConsoleWholeGame, ScriptedPersonPlaysUntilTheProgramEndsTheGame)
             end_text = found->text;
         }
     }
+    const std::string& output = child.output();
     ASSERT_TRUE(end_text.has_value()) << "no end after " << plies << " plies:\n"
-                                      << child.output().substr(child.output().size() > 2000 ? child.output().size() - 2000 : 0);
+                                      << output.substr(output.size() > 2000 ? output.size() - 2000 : 0);
     RecordProperty("plies", static_cast<int>(plies));
     RecordProperty("end", std::string(*end_text));
     const std::optional<ExitStatus> status = child.wait_for_exit(CONSOLE_TIMEOUT);
