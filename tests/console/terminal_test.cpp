@@ -126,4 +126,19 @@ TEST(ConsoleTerminal, SetUpThatIsOverShowsItsEndOnLine18AndEndsWithStatusZero)
     }
 }
 
+TEST(ConsoleTerminal, CastlingQuestionOnLine16AndPromotionQuestionAtColumn30OfLine15)
+{
+    TmuxConsole console;
+    ASSERT_TRUE(console.started());
+    set_up(console, {"Ke1", "Wh1", "ke8", "Pa7"});
+    // Only the right whose king and rook stand at home is asked.
+    ASSERT_TRUE(console.answer_when_asked(0, 16, "Czy krotka roszada bialych mozliwa (t/n)?: ", "t"));
+    ASSERT_TRUE(console.answer_when_asked(0, 16, SIDE_QUESTION, "b"));
+    ASSERT_TRUE(console.answer_when_asked(0, 16, COLOUR_QUESTION, "c"));
+    ASSERT_TRUE(console.answer_when_asked(0, 17, "Podaj ruch: ", "a7a8"));
+    ASSERT_TRUE(console.answer_when_asked(30, 15, "Przemiana w (h/w/g/s): ", "h"));
+    ASSERT_TRUE(console.wait_for_text(30, 15, "Ruch Kestrovy: "));
+    ASSERT_TRUE(console.wait_for_text(29, 4, "8 |H|"));
+}
+
 }  // namespace
