@@ -135,10 +135,14 @@ void play_move_in_place(Board& board, const MoveNode& move)
     board.squares[to] = move.promotion != 0 ? move.promotion : move.piece;
 }
 
+Board* copy_board(const Board& board)
+{
+    return new (take_record(board_pool, sizeof(Board))) Board(board);
+}
+
 Board* make_move_copy(const Board& board, const MoveNode& move)
 {
-    Board* copy = new (take_record(board_pool, sizeof(Board))) Board;
-    *copy = board;
+    Board* copy = copy_board(board);
     play_move_in_place(*copy, move);
     return copy;
 }

@@ -70,6 +70,10 @@ using ColourTest = bool (*)(PieceCode);
 
 struct MoveNode;
 
+// A new heap board equal to `board`, from the same pool as copy-make's boards; released with
+// release_board. Every edition's copy-make takes its board here.
+Board* copy_board(const Board& board);
+
 // A new heap board holding the position after `move` is played on `board`; the caller
 // owns it and releases it with release_board. The move is not validated.
 Board* make_move_copy(const Board& board, const MoveNode& move);

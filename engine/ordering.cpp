@@ -152,7 +152,7 @@ void order_moves_by_gain(MoveList* list)
 
 // Keeps the move at the head of the side's killers: an equal killer is moved there, else a
 // copy is pushed and, with the list full, the least recent killer is dropped.
-void remember_killer(const MoveNode& move, KillerList& killers)
+void remember_killer(const MoveNode& move, KillerList& killers, std::uint16_t capacity)
 {
     MoveNode* node = killers.head;
     while (node != nullptr && !moves_equal(node, &move)) {
@@ -166,7 +166,7 @@ void remember_killer(const MoveNode& move, KillerList& killers)
         return;
     }
     push_killer(killers, copy_move_node(move));
-    if (killers.count < MAX_KILLERS) {
+    if (killers.count < capacity) {
         ++killers.count;
         return;
     }

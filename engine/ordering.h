@@ -10,7 +10,8 @@
 std::int32_t move_gain(const MoveNode& move);
 
 void order_moves_by_gain(MoveList* list);
-void remember_killer(const MoveNode& move, KillerList& killers);
+// Keeps the move at the head of the side's killers, holding at most `capacity` of them.
+void remember_killer(const MoveNode& move, KillerList& killers, std::uint16_t capacity = MAX_KILLERS);
 void killers_to_front(MoveList* list, const KillerList& killers);
 
 // True when the move whose first four characters are those of `text` is now first in the

@@ -1,6 +1,7 @@
 #pragma once
-// Leaf counts of the legal move tree, built only from the engine's own operations, and the
-// positions with known counts that the tests and the benchmark share.
+// Leaf counts of the legal move tree, built from the linked edition's generation and copy-make
+// (so one table of known counts proves every edition), and the positions with known counts that
+// the tests and the benchmark share.
 
 #include <cstdint>
 #include <string_view>

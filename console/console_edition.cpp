@@ -1,0 +1,44 @@
+// kestrova-console's bindings of the engine core's edition points.
+
+#include "engine/edition.h"
+
+#include "console/edition_variants.h"
+#include "engine/engine_state.h"
+
+Board* edition_make_move_copy(const Board& board, const MoveNode& move) { return console_make_move_copy(board, move); }
+
+MoveList edition_generate_moves(const Board& board) { return console_generate_moves(board); }
+
+MoveList edition_generate_captures(const Board& board) { return console_generate_captures(board); }
+
+const std::int32_t ISOLATED_PAWN_PENALTY = 20;
+const std::int32_t OPENING_EARLY_QUEEN_WEIGHT = 7;
+
+namespace {
+
+struct CentreSquare {
+    std::uint32_t index;
+    std::int32_t amount;
+};
+
+constexpr CentreSquare CENTRE_SQUARES[] = {
+    {square_index(3, 3), 25}, {square_index(3, 4), 25}, {square_index(4, 3), 25}, {square_index(4, 4), 25},
+    {square_index(2, 3), 18}, {square_index(2, 4), 18}, {square_index(5, 3), 18}, {square_index(5, 4), 18},
+    {square_index(3, 2), 10}, {square_index(4, 2), 10}, {square_index(3, 5), 10}, {square_index(4, 5), 10},
+};
+
+}  // namespace
+
+// Centre pawns in the opening. A pawn on d3, e3, d6 or e6 counts for its colour whichever
+// way that colour moves.
+void eval_centre_pawns(const Board& board)
+{
+    for (const CentreSquare& square : CENTRE_SQUARES) {
+        const PieceCode piece = board.squares[square.index];
+        if (piece == WHITE_PAWN) {
+            eval_state.eval_accumulator += square.amount;
+        } else if (piece == BLACK_PAWN) {
+            eval_state.eval_accumulator -= square.amount;
+        }
+    }
+}

@@ -1,0 +1,154 @@
+// The console search: its aspiration windows, the fail-soft node, the three killers per side
+// and the move console_think chooses.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/console_ordering.h"
+#include "console/console_search.h"
+#include "console/console_state.h"
+#include "console/edition_variants.h"
+#include "engine/engine_state.h"
+#include "engine/eval_state.h"
+#include "engine/think.h"
+#include "tests/support/fen.h"
+#include "tests/support/move_texts.h"
+#include "tests/support/search_reset.h"
+
+namespace {
+
+using Window = std::pair<std::int32_t, std::int32_t>;
+
+struct WindowCase {
+    std::string_view name;
+    std::int32_t guess;
+    std::uint16_t depth;
+    std::int32_t true_score;
+    bool soft;  // a search failing outside its window returns the true score, else its bound
+    std::vector<Window> windows;
+    std::int32_t result;
+};
+
+TEST(ConsoleAspiration, WindowsWidenBy200BeyondTheFailedBoundThenOpen)
+{
+    const WindowCase cases[] = {
+        {"inside", 0, 2, 30, true, {{-80, 80}}, 30},
+        {"fail high", 0, 2, 150, false, {{-80, 80}, {80, 280}}, 150},
+        {"fail high twice", 0, 2, 500, true, {{-80, 80}, {80, 280}, {280, 32767}}, 500},
+        {"second search on its outer bound stands", 0, 2, 500, false, {{-80, 80}, {80, 280}}, 280},
+        {"fail low", 0, 2, -120, false, {{-80, 80}, {-280, -80}}, -120},
+        {"fail low twice", 0, 2, -900, true, {{-80, 80}, {-280, -80}, {-32767, -280}}, -900},
+        {"on the lower bound", 0, 2, -80, false, {{-80, 80}, {-280, -80}}, -80},
+        {"depth 3", 40, 3, 100, false, {{-30, 110}}, 100},
+    };
+    for (const WindowCase& c : cases) {
+        std::vector<Window> seen;
+        auto search = [&](std::int32_t low, std::int32_t high) {
+            seen.emplace_back(low, high);
+            if (c.soft) {
+                return c.true_score;
+            }
+            return c.true_score < low ? low : c.true_score > high ? high : c.true_score;
+        };
+        const std::int32_t result = console_aspiration_windows(c.guess, c.depth, search);
+        EXPECT_EQ(seen, c.windows) << c.name;
+        EXPECT_EQ(result, c.result) << c.name;
+    }
+}
+
+class ConsoleSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset_search_state(); }
+    void TearDown() override { reset_search_state(); }
+
+    // Prepares the evaluation state for a root search of `board` to `depth`.
+    static void enter_root(Board& board, std::uint16_t depth)
+    {
+        prepare_eval_state(board);
+        search_state.game_phase = classify_game_phase(board);
+        console_state.root_depth = depth;
+    }
+};
+
+// Every move of the start position scores far below a window at +1000: the node returns the
+// best of those scores (an upper bound of the true score, far below alpha), not alpha.
+TEST_F(ConsoleSearchTest, NodeWhoseMovesAllFailLowReturnsTheirBestScore)
+{
+    Board board = board_from_fen(START_FEN);
+    enter_root(board, 2);
+    const std::int32_t full = console_alpha_beta(board, -INFINITE_SCORE, INFINITE_SCORE, 2);
+    const std::int32_t below = console_alpha_beta(board, 1000, 1100, 2);
+    release_eval_state();
+    EXPECT_LT(below, 1000 - 500);
+    EXPECT_GE(below, full);
+}
+
+// A move that wins the queen scores above a narrow window at 0: the cut-off returns the
+// move's own score, not beta.
+TEST_F(ConsoleSearchTest, CutOffReturnsTheMovesOwnScore)
+{
+    Board board = board_from_fen("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");
+    enter_root(board, 1);
+    const std::int32_t score = console_alpha_beta(board, -10, 10, 1);
+    release_eval_state();
+    EXPECT_GT(score, 10 + 300);
+}
+
+TEST_F(ConsoleSearchTest, KillerListHoldsThreeMovesMostRecentFirst)
+{
+    KillerList& killers = search_state.white_killers;
+    const Board board = board_from_fen(START_FEN);
+    for (std::string_view text : {"a2a3", "b2b3", "c2c3", "d2d3"}) {
+        console_remember_killer(move_on(board, text), killers);
+        EXPECT_LE(killers.count, CONSOLE_MAX_KILLERS);
+    }
+    EXPECT_EQ(list_texts(killers.head), (std::vector<std::string>{"d2d3", "c2c3", "b2b3"}));
+    EXPECT_EQ(killers.tail->next, nullptr);
+
+    console_remember_killer(move_on(board, "b2b3"), killers);
+    EXPECT_EQ(list_texts(killers.head), (std::vector<std::string>{"b2b3", "d2d3", "c2c3"}));
+    EXPECT_EQ(killers.count, 3u);
+}
+
+TEST_F(ConsoleSearchTest, KillersOfTheSideToMoveComeFirstThenCapturesByGain)
+{
+    Board board = board_from_fen("4k3/8/8/3q4/4P3/8/8/R3K3 w - - 0 1");
+    console_remember_killer(move_on(board, "a1a7"), search_state.white_killers);
+    console_remember_killer(move_on(board, "e1d1"), search_state.black_killers);
+    MoveList list = console_generate_moves(board);
+    order_moves(board, &list);
+    const std::vector<std::string> texts = list_texts(list);
+    free_move_list(&list);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "e4d5");
+    EXPECT_EQ(texts[1], "a1a7");
+}
+
+struct MateCase {
+    const char* fen;
+    const char* mate;
+};
+
+TEST_F(ConsoleSearchTest, ThinkFindsMateInOne)
+{
+    const MateCase cases[] = {
+        {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "a1a8"},
+        {"r5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1", "a8a1"},
+        {"7k/8/5KQ1/8/8/8/8/8 w - - 0 1", "g6g7"},
+    };
+    for (const MateCase& c : cases) {
+        Board board = board_from_fen(c.fen);
+        console_think(board);
+        char text[PV_MOVE_TEXT];
+        move_text(console_state.best_move, text);
+        EXPECT_STREQ(text, c.mate) << c.fen;
+        EXPECT_TRUE(boards_equal(board, board_from_fen(c.fen)));
+        EXPECT_EQ(eval_state.white_pawn_list, nullptr);
+    }
+}
+
+}  // namespace
