@@ -3,6 +3,7 @@
 // every other record a move of the tree, the children of a move lying side by side.
 
 #include <cstdint>
+#include <string>
 
 #include "adapter/book_move_code.h"
 #include "adapter/file_stream.h"
@@ -35,3 +36,19 @@ struct BookReader {
     BookNode book_nodes[MAX_BOOK_CHILDREN];  // the level reached by the last walk
     std::int32_t book_found_count;
 };
+
+// Opens BOOK_FILE_NAME in this program's own folder and reads its header (see open_book_in).
+void open_book();
+
+// Opens BOOK_FILE_NAME in `folder` (the current folder when empty) for reading and updating and
+// reads its header into `book_reader`. A file that cannot be opened gets "Ruminor: cannot open
+// book (0) <name>", one without a whole header or with a wrong format mark "(1)", both on
+// standard output; the reader then holds no book. An earlier book is closed first.
+void open_book_in(const std::string& folder);
+
+// Reads `count` records from the book's current position into `buffer`; false unless all
+// `count` records were read whole.
+bool read_book_nodes(BookNode* buffer, std::int32_t count);
+
+// Positions the book at record `index` and reads `count` records; false on any shortfall.
+bool read_book_level(std::uint32_t index, BookNode* buffer, std::int32_t count);
