@@ -38,10 +38,6 @@ struct EngineLink {
     StopSignal input_ended;   // raised by the input relay thread as it ends
 };
 
-// Returns the link to its unconnected state: threads stopped and joined, descriptors closed,
-// the child reaped (killed when still running).
-void reset_engine_link(EngineLink& link);
-
 // Connects to the engine the argument names: "remote:" (any case) a TCP engine, else a child
 // program. 0 on success (then `alive` is set), negative on failure.
 std::int32_t connect_engine(EngineLink& link, std::string_view engine_argument);
@@ -72,3 +68,8 @@ void close_engine_link(EngineLink& link);
 // Thread entries.
 void engine_output_thread(EngineLink& link);
 void input_relay_thread(EngineLink& link);
+
+// The descriptor that reaches the engine: the socket of a remote engine, else its input pipe.
+int engine_input_descriptor(const EngineLink& link);
+// The descriptor the engine's output arrives on.
+int engine_output_descriptor(const EngineLink& link);
