@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "adapter/adapter_state.h"
-#include "adapter/book_reader.h"
+#include "adapter/book_moves.h"
 #include "adapter/game_log.h"
 #include "adapter/move_text.h"
 #include "platform/fd_io.h"

@@ -9,7 +9,7 @@ constexpr std::size_t LOG_NAME_SIZE = 64;
 
 }  // namespace
 
-std::string game_log_name(const LogTime& time)
+std::string game_log_name(const LocalTimeParts& time)
 {
     std::array<char, LOG_NAME_SIZE> name{};
     std::snprintf(name.data(), name.size(), "folivant-%04i-%02i-%02i-%02i-%02i-%02i.log", time.year, time.month,
@@ -17,7 +17,7 @@ std::string game_log_name(const LogTime& time)
     return name.data();
 }
 
-FileStream open_game_log(const LogTime& time)
+FileStream open_game_log(const LocalTimeParts& time)
 {
     return FileStream(std::fopen(game_log_name(time).c_str(), "wb"));
 }

@@ -8,9 +8,11 @@
 #include <string_view>
 
 #include "adapter/adapter_state.h"
-#include "adapter/book_reader.h"
+#include "adapter/book_moves.h"
 #include "adapter/command_loop.h"
 #include "adapter/start_up.h"
+#include "platform/random15.h"
+#include "platform/system_time.h"
 #include "platform/trace_sink.h"
 
 namespace {
@@ -46,7 +48,7 @@ int main(int argc, char** argv)
         close_engine_link(engine_link);
         return START_FAILED;
     }
-    seed_book_random();
+    seed_random15(static_cast<std::uint32_t>(calendar_time_seconds()));
     open_book();
     run_command_loop();
     return 0;

@@ -3,12 +3,12 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "adapter/adapter_state.h"
 #include "adapter/game_log.h"
 #include "platform/fd_io.h"
+#include "platform/system_time.h"
 
 namespace {
 
@@ -41,13 +41,6 @@ bool readable(std::FILE* stream)
         return std::ferror(stream) == 0;
     }
     return std::ungetc(first, stream) != EOF;
-}
-
-LogTime local_time_now()
-{
-    const std::time_t now = std::time(nullptr);
-    const std::tm* parts = std::localtime(&now);
-    return {parts->tm_year + 1900, parts->tm_mon + 1, parts->tm_mday, parts->tm_hour, parts->tm_min, parts->tm_sec};
 }
 
 void write_out(std::string_view text)
