@@ -52,6 +52,10 @@ ResolvedCommand found_at(const std::string& text, std::size_t name_end, std::siz
     ResolvedCommand resolved;
     resolved.program = program.string();
     resolved.folder = program.parent_path().string();
+    // The closing quote of a quoted program name is no part of the arguments.
+    if (rest_begin < text.size() && text[rest_begin] == '"') {
+        ++rest_begin;
+    }
     if (rest_begin < text.size()) {
         resolved.arguments = split_command_line(std::string_view(text).substr(rest_begin));
     }
