@@ -3,7 +3,9 @@
 #include <array>
 #include <cctype>
 
+#include "adapter/remote_engine.h"
 #include "platform/command_line.h"
+#include "platform/tcp.h"
 
 namespace {
 
@@ -79,16 +81,20 @@ std::int32_t connect_engine(EngineLink& link, std::string_view engine_argument)
 {
     close_engine_link(link);
     if (begins_case_blind(engine_argument, REMOTE_PREFIX)) {
-        // No TCP connection yet: the argument cannot be reached.
-        return -2;
+        return connect_remote_engine(link, engine_argument);
     }
     return spawn_engine(link, engine_argument);
 }
 
 void send_to_engine(EngineLink& link, std::string_view text)
 {
-    if (link.alive) {
-        write_all(engine_input_descriptor(link), text);
+    if (!link.alive) {
+        return;
+    }
+    if (link.is_remote) {
+        tcp_send_text(link.socket.get(), text);
+    } else {
+        write_all(link.to_engine.get(), text);
     }
 }
 
@@ -98,7 +104,8 @@ void close_engine_link(EngineLink& link)
     link.stop.raise();
     join_stopped_thread(link.input_thread, link.input_ended);
     join_stopped_thread(link.output_thread, link.output_ended);
-    link.socket.reset();
+    // Only now that no thread reads it may the socket go.
+    shutdown_and_close(link.socket);
     // Closing its input is the end of the game for a child engine.
     link.to_engine.reset();
     link.from_engine.reset();
