@@ -1,28 +1,12 @@
 #include "adapter/engine_link.h"
 
 #include <array>
-#include <cctype>
 
 #include "adapter/remote_engine.h"
 #include "platform/command_line.h"
 #include "platform/tcp.h"
 
 namespace {
-
-constexpr std::string_view REMOTE_PREFIX = "remote:";
-
-bool begins_case_blind(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Joins a thread that was told to stop, once it has said it ended; a thread that does not end in
 // time is left to the process exit rather than waited for without bound.
@@ -80,7 +64,7 @@ std::int32_t spawn_engine(EngineLink& link, std::string_view engine_argument)
 std::int32_t connect_engine(EngineLink& link, std::string_view engine_argument)
 {
     close_engine_link(link);
-    if (begins_case_blind(engine_argument, REMOTE_PREFIX)) {
+    if (is_remote_engine_argument(engine_argument)) {
         return connect_remote_engine(link, engine_argument);
     }
     return spawn_engine(link, engine_argument);

@@ -14,19 +14,6 @@ constexpr std::uint32_t MAX_PORT = 65535;
 constexpr std::int32_t NOT_REMOTE = -1;
 constexpr std::int32_t CANNOT_CONNECT = -2;
 
-bool begins_with_remote(std::string_view argument)
-{
-    if (argument.size() < REMOTE_PREFIX.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < REMOTE_PREFIX.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(argument[i])) != REMOTE_PREFIX[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The host token: the bytes after "remote:" and its blanks, up to the next blank.
 std::string_view host_token(std::string_view argument)
 {
@@ -43,6 +30,19 @@ std::string_view host_token(std::string_view argument)
 }
 
 }  // namespace
+
+bool is_remote_engine_argument(std::string_view engine_argument)
+{
+    if (engine_argument.size() < REMOTE_PREFIX.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < REMOTE_PREFIX.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(engine_argument[i])) != REMOTE_PREFIX[i]) {
+            return false;
+        }
+    }
+    return true;
+}
 
 HostSpec split_host_spec(std::string_view host_text)
 {
@@ -104,7 +104,7 @@ std::int32_t tcp_send_text(int socket, std::string_view text) { return send_all(
 
 std::int32_t connect_remote_engine(EngineLink& link, std::string_view engine_argument)
 {
-    if (!begins_with_remote(engine_argument)) {
+    if (!is_remote_engine_argument(engine_argument)) {
         return NOT_REMOTE;
     }
     const std::string_view token = host_token(engine_argument);

@@ -20,6 +20,9 @@ struct HostSpec {
     std::optional<std::string> port_text;
 };
 
+// True when the engine argument begins with "remote:" in any case.
+bool is_remote_engine_argument(std::string_view engine_argument);
+
 // Connects the link to the engine the argument names: 0 (socket stored; is_remote,
 // winsock_started and alive set); -1 when the argument does not begin with "remote:"; -2 when
 // the host token is longer than MAX_HOST_TOKEN_LENGTH, names no valid host or port, or the

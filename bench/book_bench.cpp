@@ -3,8 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "adapter/adapter_state.h"
 #include "adapter/book_moves.h"
 #include "tests/adapter/book_writer.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -44,12 +43,12 @@ std::vector<BookRecord> million_record_book()
 
 void book_lookup_at_ply_40_in_a_million_records(benchmark::State& state)
 {
-    char pattern[] = "/tmp/folivant-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
+    const TempFolder temp("folivant-bench");
+    const std::filesystem::path& folder = temp.path();
+    if (folder.empty()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::filesystem::path folder = pattern;
     write_book(folder / "Ruminor.dat", book_bytes(static_cast<std::int8_t>(LEVEL_SIZE), million_record_book()));
     open_book_in(folder.string());
     BookMoveCode moves[LINE_PLIES + 1] = {};
@@ -65,8 +64,6 @@ void book_lookup_at_ply_40_in_a_million_records(benchmark::State& state)
         state.SkipWithError("the line was not found in the book");
     }
     book_reader.book_file.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

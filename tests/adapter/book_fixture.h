@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -15,14 +13,14 @@
 #include "adapter/book_moves.h"
 #include "platform/random15.h"
 #include "tests/adapter/book_writer.h"
+#include "tests/support/temp_folder.h"
 
 class BookTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/folivant-book-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(temp.path().empty());
+        folder = temp.path();
         scripted_draws.clear();
         seeds.clear();
         draw_count = 0;
@@ -41,8 +39,6 @@ protected:
     {
         set_random15_source({});
         book_reader.book_file.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     // Writes the bytes as the folder's book and opens it; returns what the reader printed.
@@ -68,6 +64,7 @@ protected:
         return chosen;
     }
 
+    TempFolder temp{"folivant-book"};
     std::filesystem::path folder;
     static inline std::deque<std::uint32_t> scripted_draws;
     static inline std::vector<std::uint32_t> seeds;
