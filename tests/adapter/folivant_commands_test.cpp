@@ -2,7 +2,7 @@
 // either side, the hand-over when the book has no move or cannot be trusted, the game log, and
 // the command line's options.
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -23,6 +23,22 @@ std::vector<BookTreeMove> small_book()
     BookTreeMove king_pawn{"e2e4"};
     king_pawn.replies = {king_pawn_reply};
     return {king_pawn};
+}
+
+// "folivant-YYYY-MM-DD-hh-mm-ss.log"
+bool is_log_name(const std::string& name)
+{
+    const std::string pattern = "folivant-dddd-dd-dd-dd-dd-dd.log";
+    if (name.size() != pattern.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(name[i])) != 0;
+        if (pattern[i] == 'd' ? !digit : name[i] != pattern[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 class FolivantCommands : public FolivantRun {
@@ -193,9 +209,7 @@ TEST_F(FolivantCommands, TheGameLogHoldsOneLineOfMovesPerGame)
         }
     }
     ASSERT_EQ(logs.size(), 1U);
-    EXPECT_TRUE(std::regex_match(logs[0].filename().string(),
-                                 std::regex(R"(folivant-\d{4}-\d{2}-\d{2}-\d{2}-\d{2}-\d{2}\.log)")))
-        << logs[0];
+    EXPECT_TRUE(is_log_name(logs[0].filename().string())) << logs[0];
     EXPECT_EQ(read_file(logs[0]), "\r\ne2e4 e7e5 \r\nd2d4 d7d5 \r\n");
 }
 
