@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "adapter/engine_link.h"
 #include "platform/trace_sink.h"
@@ -12,12 +14,21 @@ constexpr int STANDARD_INPUT = 0;
 constexpr int STANDARD_OUTPUT = 1;
 constexpr std::string_view FROM_ENGINE_TRACE = "->: ";
 constexpr std::string_view TO_ENGINE_TRACE = "<-: ";
+// The engine's output is read in pieces of this size: nothing else reads that pipe.
+constexpr std::size_t ENGINE_READ_SIZE = 64 * 1024;
 
-// Engine text goes out by its length, never as a format, so "%" and NUL bytes pass unchanged.
-void pass_to_interface(const EngineLink& link, std::string_view text)
+// Engine lines go out by their length, never as a format, so "%" and NUL bytes pass unchanged;
+// several whole lines that arrived together go out in one write.
+void pass_to_interface(const EngineLink& link, std::string_view lines)
 {
-    trace_text(FROM_ENGINE_TRACE, text);
-    write_all(STANDARD_OUTPUT, text, link.stop.descriptor());
+    if (trace_enabled()) {
+        for (std::size_t start = 0; start < lines.size();) {
+            const std::size_t end = std::min(lines.find('\n', start), lines.size() - 1);
+            trace_text(FROM_ENGINE_TRACE, lines.substr(start, end + 1 - start));
+            start = end + 1;
+        }
+    }
+    write_all(STANDARD_OUTPUT, lines, link.stop.descriptor());
 }
 
 bool begins_with(std::string_view line, std::string_view command)
@@ -25,34 +36,33 @@ bool begins_with(std::string_view line, std::string_view command)
     return line.substr(0, command.size()) == command;
 }
 
-// Copies the engine's output to the interface line by line until the engine ends or the link
-// is stopped. A line longer than the buffer goes out in buffer-sized pieces, whole and in order.
+// Copies the engine's output to the interface until the engine ends or the link is stopped:
+// each line the moment its line end arrives, a piece without line end held back until it does.
+// A held piece never grows past RELAY_LINE_SIZE: a longer line goes out in pieces of that size,
+// whole and in order.
 void copy_engine_output(EngineLink& link)
 {
-    std::array<char, RELAY_LINE_SIZE> line{};
-    std::size_t used = 0;
+    std::vector<char> text(ENGINE_READ_SIZE + RELAY_LINE_SIZE);
+    std::size_t held = 0;  // bytes of an unfinished line at the front of `text`
     const int source = engine_output_descriptor(link);
     while (link.alive) {
         std::size_t got = 0;
         const ReadResult result =
-            read_some(source, std::span<char>(line.data() + used, line.size() - used), got, link.stop.descriptor());
+            read_some(source, std::span<char>(text.data() + held, ENGINE_READ_SIZE), got, link.stop.descriptor());
         if (!link.alive || result != ReadResult::DATA) {
             return;
         }
-        std::size_t line_start = 0;
-        for (std::size_t i = used; i < used + got; ++i) {
-            if (line[i] == '\n') {
-                pass_to_interface(link, std::string_view(line.data() + line_start, i + 1 - line_start));
-                line_start = i + 1;
-            }
+        const std::string_view all(text.data(), held + got);
+        std::size_t lines_end = all.rfind('\n');
+        lines_end = lines_end == std::string_view::npos ? 0 : lines_end + 1;
+        while (all.size() - lines_end >= RELAY_LINE_SIZE) {
+            lines_end += RELAY_LINE_SIZE;
         }
-        used += got;
-        if (line_start == 0 && used == line.size()) {
-            pass_to_interface(link, std::string_view(line.data(), used));
-            line_start = used;
+        if (lines_end > 0) {
+            pass_to_interface(link, all.substr(0, lines_end));
         }
-        std::memmove(line.data(), line.data() + line_start, used - line_start);
-        used -= line_start;
+        held = all.size() - lines_end;
+        std::memmove(text.data(), text.data() + lines_end, held);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -13,6 +14,7 @@ namespace {
 std::mutex sink_mutex;
 UniqueFd sink;
 bool sink_tried = false;
+std::atomic<bool> sink_open{false};
 
 }  // namespace
 
@@ -26,7 +28,13 @@ void open_trace_sink(const char* variable)
     const char* name = std::getenv(variable);
     if (name != nullptr && *name != '\0') {
         sink.reset(open(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+        sink_open = sink.valid();
     }
+}
+
+bool trace_enabled()
+{
+    return sink_open;
 }
 
 void trace_text(std::string_view prefix, std::string_view text)

@@ -8,5 +8,8 @@
 // Opens the sink named by the environment variable `variable` (once; later calls do nothing).
 void open_trace_sink(const char* variable);
 
+// True once the sink is open: callers may skip preparing texts nobody reads.
+bool trace_enabled();
+
 // Appends `prefix` and `text` to the sink, when it is open.
 void trace_text(std::string_view prefix, std::string_view text);

@@ -9,6 +9,7 @@
 //   flood-on=WORD    a line beginning WORD is answered with a flood: a line of a megabyte,
 //                    "%s%n%s%n", a line holding a NUL byte, flood-lines=N numbered lines and a
 //                    tail without a line end
+//   lines-on=WORD    a line beginning WORD is answered with flood-lines=N thinking lines and "done"
 // A line "ping N" is answered "pong N", so a test knows every byte before it arrived.
 
 #include <fcntl.h>
@@ -33,6 +34,7 @@ struct Settings {
     bool close_output = false;
     bool ignore_eof = false;
     std::string flood_word;
+    std::string lines_word;
     long flood_lines = 0;
 };
 
@@ -84,6 +86,8 @@ Settings read_settings(int argc, char** argv)
             settings.ignore_eof = true;
         } else if (key == "flood-on") {
             settings.flood_word = value;
+        } else if (key == "lines-on") {
+            settings.lines_word = value;
         } else if (key == "flood-lines") {
             settings.flood_lines = std::strtol(value.c_str(), nullptr, 10);
         }
@@ -102,6 +106,20 @@ void flood(const Settings& settings)
     write_out("tail-without-end");
 }
 
+// Thinking lines as an engine writes them while it searches, in pieces of many lines.
+void think_aloud(const Settings& settings)
+{
+    std::string piece;
+    for (long i = 0; i < settings.flood_lines; ++i) {
+        piece += "9 25 120 " + std::to_string(i) + " e2e4 e7e5 g1f3 b8c6 f1b5 a7a6\n";
+        if (piece.size() > 60000) {
+            write_out(piece);
+            piece.clear();
+        }
+    }
+    write_out(piece + "done\n");
+}
+
 // Answers one received line; false when the engine must end.
 bool answer(const Settings& settings, std::string_view line, long& lines_seen)
 {
@@ -114,6 +132,9 @@ bool answer(const Settings& settings, std::string_view line, long& lines_seen)
     }
     if (!settings.flood_word.empty() && line.substr(0, settings.flood_word.size()) == settings.flood_word) {
         flood(settings);
+    }
+    if (!settings.lines_word.empty() && line.substr(0, settings.lines_word.size()) == settings.lines_word) {
+        think_aloud(settings);
     }
     return settings.die_after < 0 || lines_seen < settings.die_after;
 }
