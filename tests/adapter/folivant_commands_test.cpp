@@ -57,11 +57,7 @@ protected:
     void quit_and_expect_status_0()
     {
         run->write("quit\n");
-        const std::optional<ExitStatus> status = run->wait_for_exit(EXIT_TIMEOUT);
-        ASSERT_TRUE(status);
-        EXPECT_TRUE(status->exited);
-        EXPECT_EQ(status->code, 0);
-        EXPECT_TRUE(engine_gone());
+        expect_clean_end();
     }
 };
 

@@ -18,11 +18,7 @@ TEST_F(FolivantRelay, EngineLinesReachTheInterfaceFromTheStart)
     run->write("xboard\nprotover 2\n");
     EXPECT_TRUE(transcript_shows("xboard\nprotover 2\n"));
     run->write("quit\n");
-    const std::optional<ExitStatus> status = run->wait_for_exit(EXIT_TIMEOUT);
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(status->exited);
-    EXPECT_EQ(status->code, 0);
-    EXPECT_TRUE(engine_gone());
+    expect_clean_end();
     // "quit" in book mode ends the engine by closing its input: it is never sent.
     EXPECT_EQ(transcript(), "xboard\nprotover 2\n");
 }
@@ -49,12 +45,9 @@ TEST_F(FolivantRelay, HandsTheGameOverAndComesBackAfterNew)
     ASSERT_TRUE(run->read_until("move e7e5\n", REPLY_TIMEOUT, before));
     EXPECT_EQ(output_after(before), std::string(OUT_OF_BOOK) + "move e7e5\n");
     run->close_input();
-    const std::optional<ExitStatus> status = run->wait_for_exit(EXIT_TIMEOUT);
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->code, 0);
+    expect_clean_end();
     // The end of input in engine mode still sends "new" before the close.
     EXPECT_EQ(transcript(), "force\ne2e4\ngo\n  new\ntime 100\nd2d4\nnew\nnew\nforce\nd2d4\ngo\nnew\n");
-    EXPECT_TRUE(engine_gone());
 }
 
 TEST_F(FolivantRelay, QuitInEngineModeReachesTheEngine)
@@ -63,10 +56,7 @@ TEST_F(FolivantRelay, QuitInEngineModeReachesTheEngine)
     run->write("go\n");
     ASSERT_TRUE(run->read_until(OUT_OF_BOOK, REPLY_TIMEOUT));
     run->write("quit\nxboard\n");
-    const std::optional<ExitStatus> status = run->wait_for_exit(EXIT_TIMEOUT);
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->code, 0);
-    EXPECT_TRUE(engine_gone());
+    expect_clean_end();
     const std::string text = transcript();
     EXPECT_TRUE(text == "go\nquit\nnew\n" || text == "go\nquit\n") << text;
 }
@@ -115,13 +105,10 @@ TEST_F(FolivantRelay, AnEngineThatNeverEndsIsKilledAfterItsGrace)
     ASSERT_TRUE(transcript_shows("xboard\n"));
     const auto start_of_close = Clock::now();
     run->write("quit\n");
-    const std::optional<ExitStatus> status = run->wait_for_exit(EXIT_TIMEOUT);
+    expect_clean_end();
     const auto took = Clock::now() - start_of_close;
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->code, 0);
     EXPECT_GE(took, 2900ms);
     EXPECT_LT(took, 15s);
-    EXPECT_TRUE(engine_gone(1s));
 }
 
 struct EngineDeath {
@@ -147,11 +134,7 @@ TEST_F(FolivantRelay, AnEngineThatEndsEndsTheAdapterPromptly)
             ASSERT_TRUE(engine_gone());
         }
         run->write("e2e4\n");
-        const std::optional<ExitStatus> status = run->wait_for_exit(EXIT_TIMEOUT);
-        ASSERT_TRUE(status);
-        EXPECT_TRUE(status->exited);
-        EXPECT_EQ(status->code, 0);
-        EXPECT_TRUE(engine_gone());
+        expect_clean_end();
     }
 }
 
@@ -162,10 +145,7 @@ TEST_F(FolivantRelay, AnEngineThatDiesInEngineModeEndsTheAdapter)
     run->write("go\n");
     ASSERT_TRUE(run->read_until(OUT_OF_BOOK, REPLY_TIMEOUT));
     run->write("time 1\notim 1\nusermove e2e4\n");
-    const std::optional<ExitStatus> status = run->wait_for_exit(EXIT_TIMEOUT);
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->code, 0);
-    EXPECT_TRUE(engine_gone());
+    expect_clean_end();
 }
 
 TEST_F(FolivantRelay, TracesBothDirectionsOnlyWhenAsked)

@@ -118,6 +118,16 @@ protected:
         return !process_alive(engine_pid());
     }
 
+    // Waits for folivant to end: with status 0, and with no engine left behind.
+    void expect_clean_end()
+    {
+        const std::optional<ExitStatus> status = run->wait_for_exit(EXIT_TIMEOUT);
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(status->exited);
+        EXPECT_EQ(status->code, 0);
+        EXPECT_TRUE(engine_gone());
+    }
+
     // The line the book reader writes when the folder holds no book.
     std::string no_book_line() const
     {

@@ -10,7 +10,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/adapter/book_writer.h"
@@ -23,7 +22,6 @@ namespace {
 
 constexpr auto MATCH_DEADLINE = 1200s;
 constexpr auto EXIT_GRACE = 15s;
-constexpr auto POLL_INTERVAL = 500ms;
 constexpr const char* DRAW_AFTER_MOVES = "100";
 constexpr const char* FOLIVANT_LABEL = "<first :";
 
@@ -70,31 +68,15 @@ TEST_F(FolivantUnderXboard, PlaysAWholeGameFromTheBookOnAgainstFairymax)
         "-adjudicateDrawMoves", DRAW_AFTER_MOVES,
         "-sgf", pgn.string(), "-debug", "-nameOfDebugFile", debug.string(),
     };
-    const std::vector<std::string> environment = environment_with({
-        {"DISPLAY", display.name()},
-        {"HOME", folder.string()},
-        {"ASAN_OPTIONS", sanitizer_options("ASAN_OPTIONS", folder)},
-        {"UBSAN_OPTIONS", sanitizer_options("UBSAN_OPTIONS", folder)},
-    });
-
     {
-        ProcessGroup interface(arguments, environment, log);
+        ProcessGroup interface(arguments, interface_environment(display, folder), log);
         ASSERT_TRUE(interface.started());
-        const auto deadline = Clock::now() + MATCH_DEADLINE;
-        std::optional<Clock::time_point> saved;
-        while (Clock::now() < deadline && !interface.leader_ended()) {
-            if (!saved) {
+        interface.run_until(
+            [&pgn] {
                 const std::vector<PgnGame> games = parse_pgn(read_file(pgn));
-                if (!games.empty() && !games.front().result.empty()) {
-                    saved = Clock::now();
-                }
-            }
-            if (saved && Clock::now() - *saved > EXIT_GRACE) {
-                break;
-            }
-            std::this_thread::sleep_for(POLL_INTERVAL);
-        }
-        interface.end_all(5s);
+                return !games.empty() && !games.front().result.empty();
+            },
+            MATCH_DEADLINE, EXIT_GRACE);
     }
 
     const std::string debug_text = read_file(debug);
