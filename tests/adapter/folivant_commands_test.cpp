@@ -2,6 +2,7 @@
 // either side, the hand-over when the book has no move or cannot be trusted, the game log, and
 // the command line's options.
 
+#include <array>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -207,6 +208,37 @@ TEST_F(FolivantCommands, TheGameLogHoldsOneLineOfMovesPerGame)
     ASSERT_EQ(logs.size(), 1U);
     EXPECT_TRUE(is_log_name(logs[0].filename().string())) << logs[0];
     EXPECT_EQ(read_file(logs[0]), "\r\ne2e4 e7e5 \r\nd2d4 d7d5 \r\n");
+}
+
+TEST_F(FolivantCommands, AGamePastTheRecordsRoomStillReachesTheEngine)
+{
+    // Knights out and back: 1100 plies, more than the 1024 the record keeps.
+    constexpr int PLIES = 1100;
+    constexpr int RECORDED = 1024;
+    const std::array<const char*, 4> shuffle = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    use_book(book_bytes(small_book()));
+    start({"-log", fake_engine()});
+    std::string moves = "force\n";
+    std::string engine_gets;
+    std::string logged;
+    for (int ply = 0; ply < PLIES; ++ply) {
+        const std::string move = shuffle[static_cast<std::size_t>(ply) % shuffle.size()];
+        moves += move + "\n";
+        engine_gets += "force\n" + move + "\n";
+        logged += ply < RECORDED ? move + " " : "";
+    }
+    expect_engine_gets(moves, engine_gets);
+    // Out of book: the engine gets the game.
+    expect_engine_gets("go\n", "go\n");
+    ASSERT_TRUE(run->read_until(OUT_OF_BOOK, REPLY_TIMEOUT));
+    EXPECT_EQ(run->output().find("Illegal move"), std::string::npos);
+    run->write("quit\n");
+    expect_clean_end();
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".log") {
+            EXPECT_EQ(read_file(entry.path()), logged + "\r\n");
+        }
+    }
 }
 
 TEST_F(FolivantCommands, UsageEndsTheRunBeforeTheEngineStarts)
