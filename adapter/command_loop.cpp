@@ -99,10 +99,11 @@ void record_move(BookMoveCode code)
     }
 }
 
-// The book's move for the game so far, or 0; a full record has no room for an answer.
+// The book's move for the game so far, already played on the text board, or 0; a full record
+// has no room for an answer.
 BookMoveCode book_move_for_game()
 {
-    return game_move_count < MAX_GAME_PLIES ? choose_book_move(game_moves, game_move_count) : 0;
+    return game_move_count < MAX_GAME_PLIES ? choose_playable_book_move(text_board, game_moves, game_move_count) : 0;
 }
 
 Flow engine_mode()
@@ -122,15 +123,12 @@ Flow reply_from_book(std::string_view go_text)
     const BookMoveCode code = book_move_for_game();
     if (code != 0) {
         set_reply_move(code);
-        const char* move_text = reply_text + REPLY_MOVE_OFFSET;
-        if (apply_move_text(text_board, move_text) != TEXT_MOVE_ILLEGAL) {
-            write_out(BOOK_MOVE_NOTICE);
-            write_out(reply_text);
-            send_to_engine(engine_link, "force\n");
-            send_to_engine(engine_link, move_text);
-            ++game_move_count;
-            return Flow::GO_ON;
-        }
+        write_out(BOOK_MOVE_NOTICE);
+        write_out(reply_text);
+        send_to_engine(engine_link, "force\n");
+        send_to_engine(engine_link, reply_text + REPLY_MOVE_OFFSET);
+        ++game_move_count;
+        return Flow::GO_ON;
     }
     send_to_engine(engine_link, go_text);
     return engine_mode();
