@@ -99,8 +99,9 @@ void record_move(BookMoveCode code)
     }
 }
 
-// The book's move for the game so far, already played on the text board, or 0; a full record
-// has no room for an answer.
+// The book's move for the game so far, already played on the text board; 0 when the book has
+// none, when its move is not possible there (a damaged book must not make us play an illegal
+// move), or when the record has no room for an answer.
 BookMoveCode book_move_for_game()
 {
     return game_move_count < MAX_GAME_PLIES ? choose_playable_book_move(text_board, game_moves, game_move_count) : 0;
@@ -116,22 +117,21 @@ Flow engine_mode()
     return Flow::GO_ON;
 }
 
-// Plays the book's move, or hands the game to the engine when the book has none or its move is
-// not possible on the board (a damaged book must not make us play an illegal move).
+// Plays the book's move, or hands the game to the engine when the book has none.
 Flow reply_from_book(std::string_view go_text)
 {
     const BookMoveCode code = book_move_for_game();
-    if (code != 0) {
-        set_reply_move(code);
-        write_out(BOOK_MOVE_NOTICE);
-        write_out(reply_text);
-        send_to_engine(engine_link, "force\n");
-        send_to_engine(engine_link, reply_text + REPLY_MOVE_OFFSET);
-        ++game_move_count;
-        return Flow::GO_ON;
+    if (code == 0) {
+        send_to_engine(engine_link, go_text);
+        return engine_mode();
     }
-    send_to_engine(engine_link, go_text);
-    return engine_mode();
+    set_reply_move(code);
+    write_out(BOOK_MOVE_NOTICE);
+    write_out(reply_text);
+    send_to_engine(engine_link, "force\n");
+    send_to_engine(engine_link, reply_text + REPLY_MOVE_OFFSET);
+    ++game_move_count;
+    return Flow::GO_ON;
 }
 
 void undo_move()

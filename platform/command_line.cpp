@@ -53,7 +53,7 @@ ResolvedCommand found_at(const std::string& text, std::size_t name_end, std::siz
     resolved.program = program.string();
     resolved.folder = program.parent_path().string();
     // The closing quote of a quoted program name is no part of the arguments.
-    if (rest_begin < text.size() && text[rest_begin] == '"') {
+    if (rest_begin == name_end && rest_begin < text.size() && text[rest_begin] == '"') {
         ++rest_begin;
     }
     if (rest_begin < text.size()) {

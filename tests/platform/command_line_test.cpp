@@ -79,9 +79,9 @@ TEST_F(ResolveCommand, TakesTheWholeTextWhenItNamesAFile)
 
 TEST_F(ResolveCommand, FindsTheProgramAtABlankAndSplitsTheRest)
 {
-    const ResolvedCommand resolved = resolve_command((folder / "engines" / "alpha").string() + R"( -hash 64 "two words")");
+    const ResolvedCommand resolved = resolve_command((folder / "engines" / "alpha").string() + R"( "quoted first" -hash 64)");
     EXPECT_EQ(resolved.program, (folder / "engines" / "alpha").string());
-    EXPECT_EQ(resolved.arguments, (Words{"-hash", "64", "two words"}));
+    EXPECT_EQ(resolved.arguments, (Words{"quoted first", "-hash", "64"}));
     EXPECT_EQ(resolved.folder, (folder / "engines").string());
 }
 
