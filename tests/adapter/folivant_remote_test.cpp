@@ -106,6 +106,7 @@ TEST_F(FolivantRemote, TheEngineOnASocketSeesWhatAPipedOneSees)
         run->write("quit\n");
         const std::optional<ExitStatus> status = run->wait_for_exit(EXIT_TIMEOUT);
         EXPECT_TRUE(status && status->exited && status->code == 0);
+        EXPECT_EQ(run->errors(), "") << "a sanitizer report?";
         const std::string output = run->output();
         return std::pair(output, read_file(transcript));
     };
@@ -155,6 +156,7 @@ TEST_F(FolivantRemote, APeerThatClosesEndsTheRunWithStatusZero)
         EXPECT_TRUE(status->exited);
         EXPECT_EQ(status->code, 0);
         EXPECT_NE(run->output().find(OUT_OF_BOOK), std::string::npos);
+        EXPECT_EQ(run->errors(), "");
     }
 }
 
