@@ -12,7 +12,7 @@
 
 #include "tests/adapter/book_writer.h"
 #include "tests/adapter/folivant_run.h"
-#include "tests/adapter/loopback_listener.h"
+#include "tests/support/loopback_listener.h"
 
 extern char** environ;
 
