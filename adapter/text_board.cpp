@@ -19,6 +19,11 @@ bool is_black_piece(char square) { return square != 0 && std::strchr("kqrbnp", s
 char& square_at(TextBoard& board, std::uint32_t file, std::uint32_t rank) { return board.rows[rank][file]; }
 char square_at(const TextBoard& board, std::uint32_t file, std::uint32_t rank) { return board.rows[rank][file]; }
 
+bool is_own_piece(const TextBoard& board, char square)
+{
+    return board.black_to_move != 0 ? is_black_piece(square) : is_white_piece(square);
+}
+
 bool is_enemy_piece(const TextBoard& board, char square)
 {
     return board.black_to_move != 0 ? is_white_piece(square) : is_black_piece(square);
@@ -122,11 +127,6 @@ void reset_text_board(TextBoard& board)
     }
 }
 
-bool is_own_piece(const TextBoard& board, char square)
-{
-    return board.black_to_move != 0 ? is_black_piece(square) : is_white_piece(square);
-}
-
 std::uint16_t check_move(TextBoard& board, std::uint32_t from_file, std::uint32_t from_rank,
                          std::uint32_t to_file, std::uint32_t to_rank)
 {
@@ -219,15 +219,16 @@ TextMoveCode castle(TextBoard& board, bool long_side)
     const char enemy_queen = white ? 'q' : 'Q';
     const char enemy_rook = white ? 'r' : 'R';
     const char enemy_bishop = white ? 'b' : 'B';
-    // Files that must be empty, and the subset the king passes over or lands on.
+    // Files that must be empty; all but the b-file are squares the king passes or lands on.
+    constexpr std::uint32_t B_FILE = 1;
     constexpr std::uint32_t SHORT_EMPTY[] = {5, 6};
-    constexpr std::uint32_t LONG_EMPTY[] = {1, 2, 3};
+    constexpr std::uint32_t LONG_EMPTY[] = {B_FILE, 2, 3};
     for (const std::uint32_t file : long_side ? std::span<const std::uint32_t>(LONG_EMPTY)
                                               : std::span<const std::uint32_t>(SHORT_EMPTY)) {
         if (square_at(board, file, rank) != EMPTY_SQUARE) {
             return TEXT_MOVE_ILLEGAL;
         }
-        const bool king_passes = file != 1;
+        const bool king_passes = file != B_FILE;
         if (king_passes && is_attacked_by_slider(board, file, rank, enemy_queen, enemy_rook, enemy_bishop)) {
             return TEXT_MOVE_ILLEGAL;
         }

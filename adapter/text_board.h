@@ -49,9 +49,6 @@ bool is_attacked_by_slider(const TextBoard& board, std::uint32_t file, std::uint
 // king and rook stand is not looked at. Returns the king's move code or TEXT_MOVE_ILLEGAL.
 TextMoveCode castle(TextBoard& board, bool long_side);
 
-// True for "K Q R B N P" when White is to move, "k q r b n p" when Black is.
-bool is_own_piece(const TextBoard& board, char square);
-
 // Pack squares into a TextMoveCode.
 constexpr TextMoveCode text_move_code(std::uint32_t from_file, std::uint32_t from_rank,
                                       std::uint32_t to_file, std::uint32_t to_rank)

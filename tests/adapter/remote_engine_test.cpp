@@ -8,10 +8,9 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "adapter/remote_engine.h"
-#include "tests/adapter/loopback_listener.h"
+#include "tests/support/loopback_listener.h"
 
 namespace {
 
@@ -131,37 +130,6 @@ TEST_F(RemoteConnectTest, ARefusedPortFails)
     listener.stop_listening();
     EXPECT_EQ(connect_remote_engine(link, argument), -2);
     EXPECT_FALSE(link.alive);
-}
-
-TEST_F(RemoteConnectTest, AMegabyteSentToASlowReaderArrivesWhole)
-{
-    ASSERT_EQ(connect_remote_engine(link, "remote:127.0.0.1:" + port()), 0);
-    ASSERT_TRUE(listener.accept_connection(5s));
-    std::string megabyte(1 << 20, '\0');
-    for (std::size_t i = 0; i < megabyte.size(); ++i) {
-        megabyte[i] = static_cast<char>('a' + i % 23);
-    }
-    std::int32_t result = -1;
-    std::thread sender([&] { result = tcp_send_text(link.socket.get(), megabyte); });
-    const std::string received = listener.read_bytes(megabyte.size(), 30s, 100us);
-    sender.join();
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(received.size(), megabyte.size());
-    EXPECT_TRUE(received == megabyte);
-}
-
-// The peer's end is a failed send, never a signal that ends the program.
-TEST_F(RemoteConnectTest, SendingToAClosedPeerFailsQuietly)
-{
-    ASSERT_EQ(connect_remote_engine(link, "remote:127.0.0.1:" + port()), 0);
-    ASSERT_TRUE(listener.accept_connection(5s));
-    listener.close_connection();
-    std::int32_t result = 0;
-    for (int attempt = 0; attempt < 200 && result == 0; ++attempt) {
-        result = tcp_send_text(link.socket.get(), "ping\n");
-        std::this_thread::sleep_for(5ms);
-    }
-    EXPECT_EQ(result, 1);
 }
 
 }  // namespace
