@@ -196,7 +196,12 @@ TEST_F(FolivantCommands, TheGameLogHoldsOneLineOfMovesPerGame)
     expect_engine_gets("new\n", "new\n");
     expect_engine_gets("e2e4\n", "force\ne2e4\nforce\ne7e5\n");
     expect_engine_gets("new\n", "new\n");
-    expect_engine_gets("force\nd4\nd5\n", "force\nd4\nforce\nd5\n");
+    // A game handed to the engine and ended there by "new" leaves no line.
+    expect_engine_gets("force\nd4\nd5\ngo\n", "force\nd4\nforce\nd5\ngo\n");
+    ASSERT_TRUE(run->read_until(OUT_OF_BOOK, REPLY_TIMEOUT));
+    expect_engine_gets("new\n", "new\nnew\n");
+    // At the end, the moves recorded before the game left the book.
+    expect_engine_gets("c4\n", "force\nc4\ngo\n");
     quit_and_expect_status_0();
 
     std::vector<fs::path> logs;
@@ -207,7 +212,7 @@ TEST_F(FolivantCommands, TheGameLogHoldsOneLineOfMovesPerGame)
     }
     ASSERT_EQ(logs.size(), 1U);
     EXPECT_TRUE(is_log_name(logs[0].filename().string())) << logs[0];
-    EXPECT_EQ(read_file(logs[0]), "\r\ne2e4 e7e5 \r\nd2d4 d7d5 \r\n");
+    EXPECT_EQ(read_file(logs[0]), "\r\ne2e4 e7e5 \r\nc2c4 \r\n");
 }
 
 TEST_F(FolivantCommands, AGamePastTheRecordsRoomStillReachesTheEngine)
