@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr long RELAY_LINES = 200'000;
+constexpr long RELAY_LINES = 1'000'000;
 constexpr std::string_view LAST_LINE = "done\n";
 constexpr int EXIT_WAIT_MS = 10'000;
 
