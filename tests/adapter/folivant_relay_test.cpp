@@ -23,6 +23,21 @@ TEST_F(FolivantRelay, EngineLinesReachTheInterfaceFromTheStart)
     EXPECT_EQ(transcript(), "xboard\nprotover 2\n");
 }
 
+TEST_F(FolivantRelay, InterruptsFromTheInterfaceAreIgnored)
+{
+    start({fake_engine({"go=move e7e5"})});
+    // Once the engine hears from it, folivant is past its start-up.
+    run->write("xboard\n");
+    ASSERT_TRUE(transcript_shows("xboard\n"));
+    ASSERT_TRUE(run->send_signal(SIGINT));
+    run->write("go\n");
+    ASSERT_TRUE(run->read_until("move e7e5\n", REPLY_TIMEOUT)) << run->output();
+    ASSERT_TRUE(run->send_signal(SIGINT));
+    run->write("quit\n");
+    expect_clean_end();
+    EXPECT_EQ(transcript(), "xboard\ngo\nquit\nnew\n");
+}
+
 TEST_F(FolivantRelay, HandsTheGameOverAndComesBackAfterNew)
 {
     start({fake_engine({"go=move e7e5"})});
