@@ -12,7 +12,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/interface_run.h"
@@ -21,7 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int MATCH_GAMES = 2;
@@ -31,7 +29,6 @@ constexpr const char* SEARCH_DEPTH = "3";
 constexpr const char* DRAW_AFTER_MOVES = "120";
 constexpr auto MATCH_DEADLINE = 1200s;
 constexpr auto EXIT_GRACE = 15s;
-constexpr auto POLL_INTERVAL = 500ms;
 constexpr const char* KESTROVA_LABEL = "<first :";
 
 std::size_t completed_games(const fs::path& pgn)
@@ -91,29 +88,11 @@ TEST_F(XboardMatchTest, PlaysWholeGamesAgainstFairymax)
         "-adjudicateDrawMoves", DRAW_AFTER_MOVES,
         "-sgf", pgn.string(), "-debug", "-nameOfDebugFile", debug.string(),
     };
-    const std::vector<std::string> environment = environment_with({
-        {"DISPLAY", display.name()},
-        {"HOME", directory.string()},
-        {"ASAN_OPTIONS", sanitizer_options("ASAN_OPTIONS", directory)},
-        {"UBSAN_OPTIONS", sanitizer_options("UBSAN_OPTIONS", directory)},
-    });
-
     {
-        ProcessGroup interface(arguments, environment, log);
+        ProcessGroup interface(arguments, interface_environment(display, directory), log);
         ASSERT_TRUE(interface.started());
-        const auto deadline = Clock::now() + MATCH_DEADLINE;
-        std::optional<Clock::time_point> all_saved;
-        while (Clock::now() < deadline && !interface.leader_ended()) {
-            if (!all_saved && completed_games(pgn) >= MATCH_GAMES) {
-                all_saved = Clock::now();
-            }
-            // The interface may stay up after the last game: give it time to end the engines.
-            if (all_saved && Clock::now() - *all_saved > EXIT_GRACE) {
-                break;
-            }
-            std::this_thread::sleep_for(POLL_INTERVAL);
-        }
-        interface.end_all(5s);
+        // The interface may stay up after the last game: give it time to end the engines.
+        interface.run_until([&pgn] { return completed_games(pgn) >= MATCH_GAMES; }, MATCH_DEADLINE, EXIT_GRACE);
     }
 
     const std::string debug_text = read_file(debug);

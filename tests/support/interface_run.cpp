@@ -60,6 +60,16 @@ std::vector<std::string> environment_with(const std::vector<std::pair<std::strin
     return result;
 }
 
+std::vector<std::string> interface_environment(const VirtualDisplay& display, const std::filesystem::path& folder)
+{
+    return environment_with({
+        {"DISPLAY", display.name()},
+        {"HOME", folder.string()},
+        {"ASAN_OPTIONS", sanitizer_options("ASAN_OPTIONS", folder)},
+        {"UBSAN_OPTIONS", sanitizer_options("UBSAN_OPTIONS", folder)},
+    });
+}
+
 std::string sanitizer_options(const char* variable, const fs::path& directory)
 {
     const char* current = std::getenv(variable);
@@ -143,6 +153,25 @@ bool ProcessGroup::leader_ended()
         }
     }
     return leader_reaped_;
+}
+
+void ProcessGroup::run_until(const std::function<bool()>& finished, Duration limit, Duration grace)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto POLL_INTERVAL = std::chrono::milliseconds(500);
+    constexpr auto END_GRACE = std::chrono::seconds(5);
+    const auto deadline = Clock::now() + limit;
+    std::optional<Clock::time_point> finished_at;
+    while (Clock::now() < deadline && !leader_ended()) {
+        if (!finished_at && finished()) {
+            finished_at = Clock::now();
+        }
+        if (finished_at && Clock::now() - *finished_at > grace) {
+            break;
+        }
+        std::this_thread::sleep_for(POLL_INTERVAL);
+    }
+    end_all(END_GRACE);
 }
 
 void ProcessGroup::end_all(Duration grace)

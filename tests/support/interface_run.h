@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,6 +26,11 @@ std::vector<std::string> environment_with(const std::vector<std::pair<std::strin
 
 // The sanitizer options in `variable` with reports sent to files "sanitizer.*" in `directory`.
 std::string sanitizer_options(const char* variable, const std::filesystem::path& directory);
+
+class VirtualDisplay;
+
+// The environment for an interface on `display` whose home and sanitizer reports are in `folder`.
+std::vector<std::string> interface_environment(const VirtualDisplay& display, const std::filesystem::path& folder);
 
 // A private X server (Xvfb) on a display it picks itself; ended with the object.
 class VirtualDisplay {
@@ -65,6 +71,10 @@ public:
 
     // Lets the group end by itself within `grace`, then terminates and finally kills what is left.
     void end_all(Duration grace);
+
+    // Lets the leader run until it ends, `limit` passes, or `finished()` has held for `grace` (an
+    // interface may stay up after its last game to end its engines); then ends the group.
+    void run_until(const std::function<bool()>& finished, Duration limit, Duration grace);
 
 private:
     // True when the leader has ended and no other member of the group is left.

@@ -24,8 +24,10 @@ class ChildProcess {
 public:
     using Duration = std::chrono::milliseconds;
 
-    // Starts `program` (a path) with `arguments` behind its name; started() tells whether it ran.
-    explicit ChildProcess(const std::string& program, const std::vector<std::string>& arguments = {});
+    // Starts `program` (a path) with `arguments` behind its name, in `working_folder` when one is
+    // given; started() tells whether it ran.
+    explicit ChildProcess(const std::string& program, const std::vector<std::string>& arguments = {},
+                          const std::string& working_folder = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -1,0 +1,55 @@
+#include <array>
+#include <functional>
+#include <span>
+#include <system_error>
+
+#include "adapter/engine_link.h"
+
+namespace {
+
+// Starts `entry` on the link in `thread`; false when the system cannot start a thread.
+bool start_link_thread(std::thread& thread, void (*entry)(EngineLink&), EngineLink& link)
+{
+    try {
+        thread = std::thread(entry, std::ref(link));
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::int32_t start_output_thread(EngineLink& link)
+{
+    if (!link.alive) {
+        return -1;
+    }
+    link.output_ended.clear();
+    return start_link_thread(link.output_thread, engine_output_thread, link) ? 0 : -3;
+}
+
+std::int32_t run_engine_mode(EngineLink& link)
+{
+    if (!link.alive) {
+        return -1;
+    }
+    link.new_seen = false;
+    link.input_ended.clear();
+    if (!start_link_thread(link.input_thread, input_relay_thread, link)) {
+        return -2;
+    }
+    // In this order, so that the first that ended counts: the engine's output, the relay, the
+    // child process.
+    constexpr int RELAY = 1;
+    std::array<int, 3> ends{link.output_ended.descriptor(), link.input_ended.descriptor(),
+                            link.process_handle.exit_descriptor()};
+    const std::size_t watched = link.process_handle.valid() && ends[2] >= 0 ? 3 : 2;
+    const int first = wait_for_any(std::span<const int>(ends.data(), watched), -1);
+    if (first != RELAY) {
+        return -1;
+    }
+    link.input_thread.join();
+    send_to_engine(link, "new\n");
+    return link.new_seen ? 0 : 1;
+}

@@ -1,0 +1,157 @@
+#include "platform/command_line.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view EXE_SUFFIX = ".exe";
+
+// Bytes 1 to 32 and 128 to 255 count as blanks where the command line is trimmed.
+bool is_blank_byte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 1 && byte <= 32) || byte >= 128;
+}
+
+bool is_file(const std::string& name)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(name, error);
+    return !error && fs::exists(status) && !fs::is_directory(status);
+}
+
+std::string lower(std::string_view text)
+{
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return result;
+}
+
+std::string search_text(std::string_view command)
+{
+    while (!command.empty() && (command.front() == ' ' || command.front() == '"' || is_blank_byte(command.front()))) {
+        command.remove_prefix(1);
+    }
+    command = command.substr(0, std::min(command.size(), COMMAND_SEARCH_TEXT_SIZE - 1));
+    while (!command.empty() && is_blank_byte(command.back())) {
+        command.remove_suffix(1);
+    }
+    return std::string(command);
+}
+
+ResolvedCommand found_at(const std::string& text, std::size_t name_end, std::size_t rest_begin)
+{
+    std::error_code error;
+    const fs::path program = fs::absolute(fs::path(text.substr(0, name_end)), error);
+    ResolvedCommand resolved;
+    resolved.program = program.string();
+    resolved.folder = program.parent_path().string();
+    // The closing quote of a quoted program name is no part of the arguments.
+    if (rest_begin == name_end && rest_begin < text.size() && text[rest_begin] == '"') {
+        ++rest_begin;
+    }
+    if (rest_begin < text.size()) {
+        resolved.arguments = split_command_line(std::string_view(text).substr(rest_begin));
+    }
+    return resolved;
+}
+
+std::optional<ResolvedCommand> search(const std::string& text)
+{
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    if (is_file(text)) {
+        return found_at(text, text.size(), text.size());
+    }
+    for (std::size_t blank = text.find(' '); blank != std::string::npos; blank = text.find(' ', blank + 1)) {
+        if (is_file(text.substr(0, blank))) {
+            return found_at(text, blank, blank + 1);
+        }
+    }
+    const std::string folded = lower(text);
+    for (std::size_t exe = folded.find(EXE_SUFFIX); exe != std::string::npos; exe = folded.find(EXE_SUFFIX, exe + 1)) {
+        const std::size_t end = exe + EXE_SUFFIX.size();
+        if (is_file(text.substr(0, end))) {
+            return found_at(text, end, end);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> split_command_line(std::string_view text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool in_word = false;
+    bool quoted = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (!quoted && (c == ' ' || c == '\t')) {
+            if (in_word) {
+                words.push_back(word);
+                word.clear();
+                in_word = false;
+            }
+            ++i;
+            continue;
+        }
+        in_word = true;
+        if (c == '\\') {
+            std::size_t backslashes = 0;
+            while (i < text.size() && text[i] == '\\') {
+                ++backslashes;
+                ++i;
+            }
+            if (i < text.size() && text[i] == '"') {
+                word.append(backslashes / 2, '\\');
+                if (backslashes % 2 == 1) {
+                    word += '"';
+                    ++i;
+                }
+            } else {
+                word.append(backslashes, '\\');
+            }
+            continue;
+        }
+        if (c == '"') {
+            if (quoted && i + 1 < text.size() && text[i + 1] == '"') {
+                word += '"';
+                i += 2;
+                continue;
+            }
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        word += c;
+        ++i;
+    }
+    if (in_word) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+ResolvedCommand resolve_command(std::string_view command)
+{
+    if (std::optional<ResolvedCommand> found = search(search_text(command))) {
+        return *found;
+    }
+    ResolvedCommand resolved;
+    std::vector<std::string> words = split_command_line(command);
+    if (!words.empty()) {
+        resolved.program = words.front();
+        resolved.arguments.assign(words.begin() + 1, words.end());
+    }
+    return resolved;
+}
