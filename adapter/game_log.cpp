@@ -19,7 +19,9 @@ std::string game_log_name(const LocalTimeParts& time)
 
 FileStream open_game_log(const LocalTimeParts& time)
 {
-    return FileStream(std::fopen(game_log_name(time).c_str(), "wb"));
+    // Appended to, never emptied: an interface may start two runs within one second, and the
+    // second must not wipe the first one's games.
+    return FileStream(std::fopen(game_log_name(time).c_str(), "ab"));
 }
 
 void write_game_log(std::FILE* stream, const BookMoveCode* moves, std::int32_t count)

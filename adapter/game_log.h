@@ -11,7 +11,8 @@
 // "folivant-YYYY-MM-DD-hh-mm-ss.log" for the time given.
 std::string game_log_name(const LocalTimeParts& time);
 
-// Creates (or empties) the log of that name in the current folder; none when it cannot.
+// Opens the log of that name in the current folder for appending, creating it when missing;
+// none when it cannot.
 FileStream open_game_log(const LocalTimeParts& time);
 
 // Appends the line of one game: each move's four characters and a blank, then CR LF. Does
