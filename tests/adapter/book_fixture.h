@@ -13,7 +13,7 @@
 #include "adapter/book_moves.h"
 #include "platform/random15.h"
 #include "tests/adapter/book_writer.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/scratch_folder.h"
 
 class BookTest : public ::testing::Test {
 protected:
@@ -64,7 +64,7 @@ protected:
         return chosen;
     }
 
-    TempFolder temp{"folivant-book"};
+    ScratchFolder temp{"folivant-book"};
     std::filesystem::path folder;
     static inline std::deque<std::uint32_t> scripted_draws;
     static inline std::vector<std::uint32_t> seeds;

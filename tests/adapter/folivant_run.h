@@ -18,7 +18,7 @@
 
 #include "tests/support/interface_run.h"
 #include "tests/support/process_harness.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace folivant_test {
 
@@ -58,10 +58,6 @@ protected:
     void TearDown() override
     {
         run.reset();
-        if (HasFailure()) {
-            std::cerr << "folivant run kept in " << folder << "\n";
-            temp.keep();
-        }
     }
 
     fs::path transcript_file() const { return folder / "transcript.txt"; }
@@ -137,7 +133,7 @@ protected:
     // What folivant wrote after offset `from`.
     std::string output_after(std::size_t from) const { return run->output().substr(std::min(from, run->output().size())); }
 
-    TempFolder temp{"folivant-run"};
+    ScratchFolder temp{"folivant-run"};
     fs::path folder;
     fs::path program;
     std::unique_ptr<ChildProcess> run;

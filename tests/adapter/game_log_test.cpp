@@ -6,7 +6,7 @@
 
 #include "adapter/game_log.h"
 #include "tests/support/interface_run.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr BookMoveCode E7E5 = 52 + 64 * 36;
 
 TEST(GameLog, TwoRunsInOneSecondKeepBothTheirGames)
 {
-    const TempFolder folder("folivant-log");
+    const ScratchFolder folder("folivant-log");
     ASSERT_FALSE(folder.path().empty());
     const fs::path before = fs::current_path();
     fs::current_path(folder.path());

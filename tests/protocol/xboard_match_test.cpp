@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -16,6 +14,7 @@
 
 #include "tests/support/interface_run.h"
 #include "tests/support/pgn_games.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -47,24 +46,10 @@ std::string lower(std::string text)
 
 class XboardMatchTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kestrova-match-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
-    }
+    void SetUp() override { ASSERT_FALSE(directory.empty()); }
 
-    void TearDown() override
-    {
-        if (HasFailure()) {
-            std::cerr << "match files kept in " << directory << "\n";
-        } else {
-            std::error_code ignored;
-            fs::remove_all(directory, ignored);
-        }
-    }
-
-    fs::path directory;
+    const ScratchFolder scratch{"kestrova-match"};
+    const fs::path& directory = scratch.path();
 };
 
 // Two games, kestrova White in the first and Black in the second, refereed by xboard.

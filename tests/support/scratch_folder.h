@@ -4,39 +4,28 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const std::string& prefix = "kestrova-test")
-    {
-        std::string pattern = "/tmp/" + prefix + "-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
+    explicit ScratchFolder(const std::string& prefix = "kestrova-test") : folder_(prefix) {}
     ~ScratchFolder()
     {
-        if (path_.empty()) {
-            return;
-        }
-        if (::testing::Test::HasFailure()) {
-            std::cerr << "test files kept in " << path_ << "\n";
-        } else {
-            std::error_code ignored;
-            std::filesystem::remove_all(path_, ignored);
+        if (!folder_.path().empty() && ::testing::Test::HasFailure()) {
+            std::cerr << "test files kept in " << folder_.path() << "\n";
+            folder_.keep();
         }
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     // Empty when the folder could not be made.
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
 private:
-    std::filesystem::path path_;
+    TempFolder folder_;
 };
