@@ -51,7 +51,7 @@ TEST_F(GameRecordTest, InitialPositionHasAllRightsAnEmptyRecordAndItsSnapshot)
 {
     EXPECT_TRUE(boards_equal(console_state.game_board, board_from_fen(START_FEN)));
     EXPECT_TRUE(boards_equal(console_state.snapshot_board, console_state.game_board));
-    EXPECT_EQ(console_state.history_head, nullptr);
+    EXPECT_EQ(console_state.record.history_head, nullptr);
     EXPECT_EQ(console_state.halfmove_clock, 0);
 }
 
@@ -69,12 +69,12 @@ TEST_F(GameRecordTest, CaptureOrPawnMoveResetsTheClockAndTakesASnapshotOtherMove
 {
     play({"g1f3", "b8c6"});
     EXPECT_EQ(console_state.halfmove_clock, 2);
-    EXPECT_EQ(console_state.last_irreversible, nullptr);
+    EXPECT_EQ(console_state.record.last_irreversible, nullptr);
     EXPECT_TRUE(boards_equal(console_state.snapshot_board, board_from_fen(START_FEN)));
 
     play({"e2e4"});
     EXPECT_EQ(console_state.halfmove_clock, 0);
-    EXPECT_EQ(console_state.last_irreversible, console_state.history_tail);
+    EXPECT_EQ(console_state.record.last_irreversible, console_state.record.history_tail);
     EXPECT_TRUE(boards_equal(console_state.snapshot_board, console_state.game_board));
 
     play({"c6d4", "f3d4"});

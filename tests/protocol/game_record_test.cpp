@@ -26,7 +26,7 @@ TEST_F(GameRecordTest, ReversibleMovesCountAndIrreversibleOnesTakeASnapshot)
     set_position("4k3/8/8/3p4/8/8/4P3/4K1N1 w - - 0 1");
     commit("g1f3");
     EXPECT_EQ(game_state.fifty_move_counter, 1u);
-    EXPECT_EQ(game_state.last_irreversible, nullptr);
+    EXPECT_EQ(game_state.history.last_irreversible, nullptr);
     EXPECT_TRUE(same_board(game_state.snapshot_board, board_from_fen("4k3/8/8/3p4/8/8/4P3/4K1N1 w - - 0 1")));
 
     commit("e8e7");
@@ -34,7 +34,7 @@ TEST_F(GameRecordTest, ReversibleMovesCountAndIrreversibleOnesTakeASnapshot)
 
     commit("e2e4");  // a pawn move
     EXPECT_EQ(game_state.fifty_move_counter, 0u);
-    EXPECT_EQ(game_state.last_irreversible, game_state.history_tail);
+    EXPECT_EQ(game_state.history.last_irreversible, game_state.history.history_tail);
     EXPECT_TRUE(same_board(game_state.snapshot_board, game_state.game_board));
 
     commit("e7e6");
@@ -42,20 +42,20 @@ TEST_F(GameRecordTest, ReversibleMovesCountAndIrreversibleOnesTakeASnapshot)
     EXPECT_EQ(game_state.fifty_move_counter, 2u);
     commit("d5e4");  // a capture
     EXPECT_EQ(game_state.fifty_move_counter, 0u);
-    EXPECT_EQ(game_state.last_irreversible, game_state.history_tail);
+    EXPECT_EQ(game_state.history.last_irreversible, game_state.history.history_tail);
     EXPECT_TRUE(same_board(game_state.snapshot_board, board_from_fen("8/8/4k3/8/3Np3/8/8/4K3 w - - 0 1")));
 
     // Six copies linked both ways, oldest first.
     int count = 0;
     const MoveNode* previous = nullptr;
-    for (const MoveNode* node = game_state.history_head; node != nullptr; node = node->next) {
+    for (const MoveNode* node = game_state.history.history_head; node != nullptr; node = node->next) {
         EXPECT_EQ(node->prev, previous);
         previous = node;
         ++count;
     }
     EXPECT_EQ(count, 6);
-    EXPECT_EQ(previous, game_state.history_tail);
-    EXPECT_EQ(game_state.history_head->piece, WHITE_KNIGHT);
+    EXPECT_EQ(previous, game_state.history.history_tail);
+    EXPECT_EQ(game_state.history.history_head->piece, WHITE_KNIGHT);
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
