@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <initializer_list>
 #include <string_view>
 
 #include "console/console_state.h"
 #include "console/game_record.h"
+#include "tests/support/address_limit.h"
 #include "tests/support/fen.h"
 #include "tests/support/move_texts.h"
 
@@ -129,6 +133,30 @@ TEST_F(GameRecordTest, LostCastlingRightHidesRepetitionsUntilTheNextCaptureOrPaw
     EXPECT_FALSE(console_is_threefold_repetition());
     play({"f6g8"});
     EXPECT_TRUE(console_is_threefold_repetition());
+}
+
+// The record grows until the heap is exhausted: the program says so, without a line end, and
+// ends with a failure status instead of going on without the node.
+TEST_F(GameRecordTest, ARecordThatCannotGrowEndsTheProgramWithItsMessage)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator reports an exhausted heap itself";
+#else
+    start_from("4k3/8/8/8/8/8/8/4K1N1 w - - 0 1");
+    const MoveNode out = move_on(console_state.game_board, "g1f3");
+    EXPECT_EXIT(
+        {
+            std::fflush(stdout);
+            dup2(STDERR_FILENO, STDOUT_FILENO);  // the message goes to standard output
+            limit_address_space();
+            for (;;) {
+                console_commit_move_to_game(out);
+                console_state.game_board.side_to_move = SIDE_WHITE;
+                console_state.game_board.squares[square_index(6, 0)] = WHITE_KNIGHT;
+            }
+        },
+        ended_with_failure_status, "End of memory! You better stop playing!$");
+#endif
 }
 
 }  // namespace

@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "protocol/announcement.h"
 #include "protocol/game_record.h"
 #include "tests/protocol/protocol_fixture.h"
+#include "tests/support/address_limit.h"
 #include "tests/support/move_texts.h"
 
 namespace {
@@ -58,20 +56,6 @@ TEST_F(GameRecordTest, ReversibleMovesCountAndIrreversibleOnesTakeASnapshot)
     EXPECT_EQ(game_state.history.history_head->piece, WHITE_KNIGHT);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
-bool ended_with_failure_status(int wait_status) { return WIFEXITED(wait_status) && WEXITSTATUS(wait_status) != 0; }
-
-// Caps the address space a little above what the process uses now.
-void limit_address_space()
-{
-    std::ifstream statm("/proc/self/statm");
-    rlim_t pages = 0;
-    statm >> pages;
-    rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (64u << 20);
-    rlimit cap{limit, limit};
-    setrlimit(RLIMIT_AS, &cap);
-}
-#endif
 
 TEST_F(GameRecordTest, ARecordThatCannotGrowEndsTheProgramWithItsMessage)
 {
