@@ -38,7 +38,10 @@ void console_think(Board& board)
 {
     prepare_eval_state(board);
     search_state.game_phase = classify_game_phase(board);
-    const std::int32_t guess = console_evaluate_position(board) + quiesce_leaf(board);
+    // Evaluated before the capture search, as the core's think does: the two share the
+    // evaluation state, so their order is fixed rather than left to the compiler.
+    const std::int32_t static_score = console_evaluate_position(board);
+    const std::int32_t guess = static_score + quiesce_leaf(board);
     const std::int32_t shallow = console_aspiration_search(board, guess, 2);
     console_aspiration_search(board, shallow, 3);
     release_eval_state();

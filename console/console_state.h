@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/board.h"
+#include "engine/game_history.h"
 #include "engine/move.h"
 
 constexpr std::int32_t TOTAL_GAME_SECONDS = 3600;
@@ -14,10 +15,7 @@ constexpr std::int32_t FIFTY_MOVE_PLIES = 100;
 struct ConsoleGameState {
     std::int32_t remaining_seconds = TOTAL_GAME_SECONDS;  // minus the elapsed time of the last time answer
     std::uint32_t engine_plays_white;
-    // The game record: heap copies of the moves played, oldest first.
-    MoveNode* history_head;
-    MoveNode* history_tail;
-    MoveNode* last_irreversible;  // last capture or pawn move; null when none
+    GameHistory record;  // the moves played
     std::int32_t halfmove_clock;
     std::uint16_t root_depth;  // depth of the running root search
     MoveNode best_move;        // the move the last think chose; its links are unused

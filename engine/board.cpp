@@ -162,3 +162,23 @@ bool boards_equal(const Board& a, const Board& b)
            a.castle_black_queenside == b.castle_black_queenside && a.ep_possible == b.ep_possible &&
            a.ep_file == b.ep_file;
 }
+
+void set_start_position(Board& board)
+{
+    for (PieceCode& square : board.squares) {
+        square = EMPTY;
+    }
+    for (std::uint32_t file = 0; file < 8; ++file) {
+        board.squares[square_index(file, 0)] = WHITE_HOME_PIECES[file];
+        board.squares[square_index(file, 1)] = WHITE_PAWN;
+        board.squares[square_index(file, 6)] = BLACK_PAWN;
+        board.squares[square_index(file, 7)] = BLACK_HOME_PIECES[file];
+    }
+    board.side_to_move = SIDE_WHITE;
+    board.castle_white_kingside = 1;
+    board.castle_white_queenside = 1;
+    board.castle_black_kingside = 1;
+    board.castle_black_queenside = 1;
+    board.ep_possible = 0;
+    board.ep_file = EP_NONE;
+}

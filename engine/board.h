@@ -46,6 +46,12 @@ static_assert(sizeof(Board) == 284, "a board is 71 words");
 
 constexpr std::uint32_t square_index(std::uint32_t file, std::uint32_t rank) { return file * 8 + rank; }
 
+// The piece that starts on each square of rank 1 and rank 8, by file a..h.
+constexpr PieceCode WHITE_HOME_PIECES[8] = {WHITE_ROOK,  WHITE_KNIGHT, WHITE_BISHOP, WHITE_QUEEN,
+                                            WHITE_KING,  WHITE_BISHOP, WHITE_KNIGHT, WHITE_ROOK};
+constexpr PieceCode BLACK_HOME_PIECES[8] = {BLACK_ROOK,  BLACK_KNIGHT, BLACK_BISHOP, BLACK_QUEEN,
+                                            BLACK_KING,  BLACK_BISHOP, BLACK_KNIGHT, BLACK_ROOK};
+
 // Signed value of a piece: positive for White, negative for Black, 0 for anything else.
 std::int32_t piece_value(PieceCode code);
 
@@ -86,3 +92,7 @@ void release_board(Board* board);
 
 // True when all 71 words agree.
 bool boards_equal(const Board& a, const Board& b);
+
+// The standard start position: every piece at home, White to move, all four castling rights,
+// no en passant.
+void set_start_position(Board& board);

@@ -10,12 +10,6 @@
 
 using SquareList = SquareNode*;
 
-// The piece that starts on each square of rank 1 and rank 8, by file a..h.
-constexpr PieceCode WHITE_HOME_PIECES[8] = {WHITE_ROOK,  WHITE_KNIGHT, WHITE_BISHOP, WHITE_QUEEN,
-                                            WHITE_KING,  WHITE_BISHOP, WHITE_KNIGHT, WHITE_ROOK};
-constexpr PieceCode BLACK_HOME_PIECES[8] = {BLACK_ROOK,  BLACK_KNIGHT, BLACK_BISHOP, BLACK_QUEEN,
-                                            BLACK_KING,  BLACK_BISHOP, BLACK_KNIGHT, BLACK_ROOK};
-
 struct EvalState {
     std::int32_t root_material_diff;
     std::int32_t root_material_total;

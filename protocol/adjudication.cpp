@@ -38,27 +38,9 @@ void end_game(const char* text)
 
 bool is_threefold_repetition()
 {
-    if (game_state.history_tail == nullptr || game_state.history_tail->prev == nullptr) {
-        return false;
-    }
-    const MoveNode* next = game_state.last_irreversible != nullptr ? game_state.last_irreversible->next
-                                                                   : game_state.history_head;
-    Board working = game_state.snapshot_board;
-    std::uint32_t count = 0;
-    for (;;) {
-        if (boards_equal(working, game_state.game_board)) {
-            count += 1;
-            if (count == 3) {
-                return true;
-            }
-        }
-        if (next == nullptr) {
-            return false;
-        }
-        // Only reversible moves are replayed, so copy-make's rules give the replayed position.
-        play_move_in_place(working, *next);
-        next = next->next;
-    }
+    // Only reversible moves are replayed, so copy-make's rules give the replayed position.
+    return stood_three_times(game_state.history, game_state.snapshot_board, game_state.game_board,
+                             play_move_in_place);
 }
 
 void check_game_end()

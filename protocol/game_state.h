@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/board.h"
+#include "engine/game_history.h"
 #include "engine/move.h"
 
 constexpr std::uint32_t COMMAND_LINE_SIZE = 256;  // a line piece: 255 characters and the NUL
@@ -20,10 +21,7 @@ struct GameState {
     char input_line[COMMAND_LINE_SIZE];
     char first_word[FIRST_WORD_SIZE];
     std::uint32_t engine_side;
-    // The game record: heap copies of the moves played, oldest first.
-    MoveNode* history_head;
-    MoveNode* history_tail;
-    MoveNode* last_irreversible;  // last capture or pawn move; null when none since the start
+    GameHistory history;  // the game record
     std::uint32_t fifty_move_counter;
     std::int32_t resign_counter;  // thinks in a row that scored at or below the resign score
     // The last "setboard" was refused: the interface holds a position the engine does not, so

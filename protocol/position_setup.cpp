@@ -18,9 +18,6 @@ constexpr std::uint32_t EN_PASSANT_ROOM = 2;
 constexpr std::uint32_t BOARD_FILES = 8;
 constexpr std::int32_t TOP_RANK = 7;
 
-constexpr PieceCode BACK_RANK[BOARD_FILES] = {WHITE_ROOK, WHITE_KNIGHT, WHITE_BISHOP, WHITE_QUEEN,
-                                              WHITE_KING, WHITE_BISHOP, WHITE_KNIGHT, WHITE_ROOK};
-constexpr PieceCode BLACK_OFFSET = BLACK_KING - WHITE_KING;
 
 // The FEN fields of a "setboard" line; a field that is not on the line stays as given here.
 struct SetboardFields {
@@ -145,24 +142,8 @@ void set_en_passant(Board& board, const char* en_passant)
 
 void set_initial_position()
 {
-    Board& board = game_state.game_board;
-    for (PieceCode& square : board.squares) {
-        square = EMPTY;
-    }
-    for (std::uint32_t file = 0; file < BOARD_FILES; ++file) {
-        board.squares[square_index(file, 0)] = BACK_RANK[file];
-        board.squares[square_index(file, 1)] = WHITE_PAWN;
-        board.squares[square_index(file, 6)] = BLACK_PAWN;
-        board.squares[square_index(file, 7)] = BACK_RANK[file] + BLACK_OFFSET;
-    }
-    board.side_to_move = SIDE_WHITE;
-    board.castle_white_kingside = 1;
-    board.castle_white_queenside = 1;
-    board.castle_black_kingside = 1;
-    board.castle_black_queenside = 1;
-    board.ep_possible = 0;
-    board.ep_file = EP_NONE;
-    game_state.snapshot_board = board;
+    set_start_position(game_state.game_board);
+    game_state.snapshot_board = game_state.game_board;
     free_game_lists();
 }
 

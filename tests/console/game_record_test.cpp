@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <initializer_list>
 #include <string_view>
 
 #include "console/console_state.h"
 #include "console/game_record.h"
+#include "tests/support/address_limit.h"
 #include "tests/support/fen.h"
 #include "tests/support/move_texts.h"
 
@@ -51,7 +55,7 @@ TEST_F(GameRecordTest, InitialPositionHasAllRightsAnEmptyRecordAndItsSnapshot)
 {
     EXPECT_TRUE(boards_equal(console_state.game_board, board_from_fen(START_FEN)));
     EXPECT_TRUE(boards_equal(console_state.snapshot_board, console_state.game_board));
-    EXPECT_EQ(console_state.history_head, nullptr);
+    EXPECT_EQ(console_state.record.history_head, nullptr);
     EXPECT_EQ(console_state.halfmove_clock, 0);
 }
 
@@ -69,12 +73,12 @@ TEST_F(GameRecordTest, CaptureOrPawnMoveResetsTheClockAndTakesASnapshotOtherMove
 {
     play({"g1f3", "b8c6"});
     EXPECT_EQ(console_state.halfmove_clock, 2);
-    EXPECT_EQ(console_state.last_irreversible, nullptr);
+    EXPECT_EQ(console_state.record.last_irreversible, nullptr);
     EXPECT_TRUE(boards_equal(console_state.snapshot_board, board_from_fen(START_FEN)));
 
     play({"e2e4"});
     EXPECT_EQ(console_state.halfmove_clock, 0);
-    EXPECT_EQ(console_state.last_irreversible, console_state.history_tail);
+    EXPECT_EQ(console_state.record.last_irreversible, console_state.record.history_tail);
     EXPECT_TRUE(boards_equal(console_state.snapshot_board, console_state.game_board));
 
     play({"c6d4", "f3d4"});
@@ -129,6 +133,30 @@ TEST_F(GameRecordTest, LostCastlingRightHidesRepetitionsUntilTheNextCaptureOrPaw
     EXPECT_FALSE(console_is_threefold_repetition());
     play({"f6g8"});
     EXPECT_TRUE(console_is_threefold_repetition());
+}
+
+// The record grows until the heap is exhausted: the program says so, without a line end, and
+// ends with a failure status instead of going on without the node.
+TEST_F(GameRecordTest, ARecordThatCannotGrowEndsTheProgramWithItsMessage)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator reports an exhausted heap itself";
+#else
+    start_from("4k3/8/8/8/8/8/8/4K1N1 w - - 0 1");
+    const MoveNode out = move_on(console_state.game_board, "g1f3");
+    EXPECT_EXIT(
+        {
+            std::fflush(stdout);
+            dup2(STDERR_FILENO, STDOUT_FILENO);  // the message goes to standard output
+            limit_address_space();
+            for (;;) {
+                console_commit_move_to_game(out);
+                console_state.game_board.side_to_move = SIDE_WHITE;
+                console_state.game_board.squares[square_index(6, 0)] = WHITE_KNIGHT;
+            }
+        },
+        ended_with_failure_status, "End of memory! You better stop playing!$");
+#endif
 }
 
 }  // namespace

@@ -113,6 +113,22 @@ TEST(ConsolePipes, MateByThePersonEndsWithoutAnEngineMove)
     EXPECT_TRUE(run.ended_with_status_zero());
 }
 
+// White's king and both rooks at home, Black's king without its rooks: only White's two rights
+// are asked, and each answer sets its own right, seen in which castling the person may play.
+TEST(ConsolePipes, CastlingAnswersSetTheRightsTheyAskFor)
+{
+    // Short castling allowed, long refused; the engine plays Black.
+    const ConsoleRun run = run_console("U\nKe1\nWa1\nWh1\nke8\nx\nt\nn\nb\nc\ne1c1\ne1g1\n");
+    EXPECT_TRUE(run.shows("Czy krotka roszada bialych mozliwa (t/n)?: "));
+    EXPECT_TRUE(run.shows("Czy dluga roszada bialych mozliwa (t/n)?: "));
+    EXPECT_FALSE(run.shows("czarnych"));
+    EXPECT_LT(run.output.find("krotka roszada bialych"), run.output.find("dluga roszada bialych"));
+    EXPECT_EQ(run.count('\a'), 1u);  // e1c1 only
+    EXPECT_TRUE(run.shows("|W| | | | |W|K| |\n"));
+    EXPECT_TRUE(run.shows(ENGINE_MOVE));
+    EXPECT_TRUE(run.ended_with_status_zero());
+}
+
 TEST(ConsolePipes, SetUpWithTwoKingsOrAKingToTakeIsRefusedAndBegunAfresh)
 {
     const char* inputs[] = {

@@ -98,6 +98,33 @@ TEST_F(ConsoleSearchTest, CutOffReturnsTheMovesOwnScore)
     EXPECT_GT(score, 10 + 300);
 }
 
+// A node one ply below a depth-3 root whose every pseudo-legal move leaves the king attacked:
+// mated scores the ply minus MATE_SCORE, stalemated 0; a node that has a legal move scores it.
+TEST_F(ConsoleSearchTest, NodeStatusSettlesAtTheFirstIllegalMove)
+{
+    struct Case {
+        const char* name;
+        const char* fen;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"mated", "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 1 - MATE_SCORE},
+        {"stalemated", "7k/8/6Q1/5K2/8/8/8/8 b - - 0 1", 0},
+    };
+    for (const Case& c : cases) {
+        Board board = board_from_fen(c.fen);
+        enter_root(board, 3);
+        EXPECT_EQ(console_alpha_beta(board, -INFINITE_SCORE, INFINITE_SCORE, 2), c.expected) << c.name;
+        release_eval_state();
+    }
+    // In check with one way out: the illegal king moves score -MATE_SCORE, the escape more.
+    Board board = board_from_fen("4k3/8/8/8/8/8/3R4/4RK2 b - - 0 1");
+    enter_root(board, 3);
+    const std::int32_t escaped = console_alpha_beta(board, -INFINITE_SCORE, INFINITE_SCORE, 2);
+    release_eval_state();
+    EXPECT_GT(escaped, -MATE_SCORE + 1000);
+}
+
 TEST_F(ConsoleSearchTest, KillerListHoldsThreeMovesMostRecentFirst)
 {
     KillerList& killers = search_state.white_killers;

@@ -125,7 +125,7 @@ TEST_F(CommandTest, NewStartsAGameWithTheEngineAsBlackAndKeepsSearchControl)
 {
     ASSERT_EQ(send("e2e4"), CommandOutcome::RESUME_MAIN_LOOP);
     ASSERT_EQ(send("g8f6"), CommandOutcome::RESUME_MAIN_LOOP);
-    ASSERT_NE(game_state.history_tail, nullptr);
+    ASSERT_NE(game_state.history.history_tail, nullptr);
     search_state.fixed_depth = 5;
     game_state.resign_counter = 2;
     game_state.engine_side = ENGINE_SIDE_NONE;
@@ -133,8 +133,8 @@ TEST_F(CommandTest, NewStartsAGameWithTheEngineAsBlackAndKeepsSearchControl)
     EXPECT_EQ(send("new"), CommandOutcome::KEEP_READING);
     EXPECT_TRUE(same_board(game_state.game_board, board_from_fen(START_FEN)));
     EXPECT_TRUE(same_board(game_state.snapshot_board, game_state.game_board));
-    EXPECT_EQ(game_state.history_head, nullptr);
-    EXPECT_EQ(game_state.history_tail, nullptr);
+    EXPECT_EQ(game_state.history.history_head, nullptr);
+    EXPECT_EQ(game_state.history.history_tail, nullptr);
     EXPECT_EQ(game_state.fifty_move_counter, 0u);
     EXPECT_EQ(game_state.engine_side, ENGINE_SIDE_BLACK);
     EXPECT_EQ(search_state.fixed_depth, 5);

@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "protocol/announcement.h"
 #include "protocol/game_record.h"
 #include "tests/protocol/protocol_fixture.h"
+#include "tests/support/address_limit.h"
 #include "tests/support/move_texts.h"
 
 namespace {
@@ -26,7 +24,7 @@ TEST_F(GameRecordTest, ReversibleMovesCountAndIrreversibleOnesTakeASnapshot)
     set_position("4k3/8/8/3p4/8/8/4P3/4K1N1 w - - 0 1");
     commit("g1f3");
     EXPECT_EQ(game_state.fifty_move_counter, 1u);
-    EXPECT_EQ(game_state.last_irreversible, nullptr);
+    EXPECT_EQ(game_state.history.last_irreversible, nullptr);
     EXPECT_TRUE(same_board(game_state.snapshot_board, board_from_fen("4k3/8/8/3p4/8/8/4P3/4K1N1 w - - 0 1")));
 
     commit("e8e7");
@@ -34,7 +32,7 @@ TEST_F(GameRecordTest, ReversibleMovesCountAndIrreversibleOnesTakeASnapshot)
 
     commit("e2e4");  // a pawn move
     EXPECT_EQ(game_state.fifty_move_counter, 0u);
-    EXPECT_EQ(game_state.last_irreversible, game_state.history_tail);
+    EXPECT_EQ(game_state.history.last_irreversible, game_state.history.history_tail);
     EXPECT_TRUE(same_board(game_state.snapshot_board, game_state.game_board));
 
     commit("e7e6");
@@ -42,36 +40,22 @@ TEST_F(GameRecordTest, ReversibleMovesCountAndIrreversibleOnesTakeASnapshot)
     EXPECT_EQ(game_state.fifty_move_counter, 2u);
     commit("d5e4");  // a capture
     EXPECT_EQ(game_state.fifty_move_counter, 0u);
-    EXPECT_EQ(game_state.last_irreversible, game_state.history_tail);
+    EXPECT_EQ(game_state.history.last_irreversible, game_state.history.history_tail);
     EXPECT_TRUE(same_board(game_state.snapshot_board, board_from_fen("8/8/4k3/8/3Np3/8/8/4K3 w - - 0 1")));
 
     // Six copies linked both ways, oldest first.
     int count = 0;
     const MoveNode* previous = nullptr;
-    for (const MoveNode* node = game_state.history_head; node != nullptr; node = node->next) {
+    for (const MoveNode* node = game_state.history.history_head; node != nullptr; node = node->next) {
         EXPECT_EQ(node->prev, previous);
         previous = node;
         ++count;
     }
     EXPECT_EQ(count, 6);
-    EXPECT_EQ(previous, game_state.history_tail);
-    EXPECT_EQ(game_state.history_head->piece, WHITE_KNIGHT);
+    EXPECT_EQ(previous, game_state.history.history_tail);
+    EXPECT_EQ(game_state.history.history_head->piece, WHITE_KNIGHT);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
-bool ended_with_failure_status(int wait_status) { return WIFEXITED(wait_status) && WEXITSTATUS(wait_status) != 0; }
-
-// Caps the address space a little above what the process uses now.
-void limit_address_space()
-{
-    std::ifstream statm("/proc/self/statm");
-    rlim_t pages = 0;
-    statm >> pages;
-    rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (64u << 20);
-    rlimit cap{limit, limit};
-    setrlimit(RLIMIT_AS, &cap);
-}
-#endif
 
 TEST_F(GameRecordTest, ARecordThatCannotGrowEndsTheProgramWithItsMessage)
 {

@@ -60,14 +60,14 @@ TEST_F(InputMoveTest, PromotionNeedsALetterForQueenRookBishopOrKnight)
             EXPECT_FALSE(played);
             EXPECT_EQ(printed, rejection(c.word));
             EXPECT_TRUE(same_board(game_state.game_board, before));
-            EXPECT_EQ(game_state.history_head, nullptr);
+            EXPECT_EQ(game_state.history.history_head, nullptr);
         } else {
             EXPECT_TRUE(played);
             EXPECT_EQ(printed, "");
             EXPECT_EQ(at(c.to), c.piece);
             EXPECT_EQ(at(c.word), EMPTY);
-            ASSERT_NE(game_state.history_tail, nullptr);
-            EXPECT_EQ(game_state.history_tail->promotion, c.piece);
+            ASSERT_NE(game_state.history.history_tail, nullptr);
+            EXPECT_EQ(game_state.history.history_tail->promotion, c.piece);
         }
     }
 }
@@ -79,9 +79,9 @@ TEST_F(InputMoveTest, PawnChangingFileOntoAnEmptySquareIsTakenAsEnPassant)
     EXPECT_EQ(at("d6"), WHITE_PAWN);
     EXPECT_EQ(at("d5"), EMPTY);
     EXPECT_EQ(at("e5"), EMPTY);
-    ASSERT_NE(game_state.history_tail, nullptr);
-    EXPECT_EQ(game_state.history_tail->en_passant, 1u);
-    EXPECT_EQ(game_state.history_tail->captured, BLACK_PAWN);
+    ASSERT_NE(game_state.history.history_tail, nullptr);
+    EXPECT_EQ(game_state.history.history_tail->en_passant, 1u);
+    EXPECT_EQ(game_state.history.history_tail->captured, BLACK_PAWN);
     EXPECT_EQ(game_state.fifty_move_counter, 0u);
 
     set_position("4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1");
@@ -138,7 +138,7 @@ TEST_F(InputMoveTest, ImpossibleMovesAreRejectedAndChangeNothing)
         EXPECT_EQ(send(word), CommandOutcome::KEEP_READING);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), rejection(word));
         EXPECT_TRUE(same_board(game_state.game_board, before));
-        EXPECT_EQ(game_state.history_head, nullptr);
+        EXPECT_EQ(game_state.history.history_head, nullptr);
         EXPECT_EQ(search_state.prediction_hit, 0u);
     }
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/process_harness.h"
+#include "tests/support/program_run.h"
 
 // Everything kestrova prints at start-up, the prompt included.
 inline const std::string GREETING =
@@ -27,12 +27,7 @@ inline const std::string GOODBYE = "\nKestrova says 'Do widzenia!' {goodbye}\n";
 // Generous: the sanitizer build is slow, and thinking tests search.
 constexpr auto SESSION_TIMEOUT = std::chrono::seconds(300);
 
-struct SessionRecord {
-    std::string output;
-    std::string errors;
-    std::optional<ExitStatus> status;
-
-    bool ended_with_status_zero() const { return status && status->exited && status->code == 0; }
+struct SessionRecord : ProgramRun {
     // The output behind the greeting (the whole output when the greeting is missing).
     std::string replies() const
     {
@@ -45,18 +40,7 @@ struct SessionRecord {
 inline SessionRecord run_session(const std::string& program, const std::vector<std::string>& arguments,
                                  std::string_view input)
 {
-    ChildProcess child(program, arguments);
-    SessionRecord record;
-    if (!child.started()) {
-        return record;
-    }
-    child.write(input);
-    child.close_input();
-    child.read_to_end(SESSION_TIMEOUT);
-    record.status = child.wait_for_exit(SESSION_TIMEOUT);
-    record.output = child.output();
-    record.errors = child.errors();
-    return record;
+    return SessionRecord{run_program(program, arguments, input, SESSION_TIMEOUT)};
 }
 
 // The same for kestrova itself.

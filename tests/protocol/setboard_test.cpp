@@ -37,7 +37,7 @@ TEST_F(SetboardTest, ReadsSideCastlingEnPassantAndHalfMoves)
     EXPECT_TRUE(same_board(board, board_from_fen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b - e3 0 1")));
     EXPECT_TRUE(same_board(game_state.snapshot_board, board));
     EXPECT_EQ(game_state.engine_side, ENGINE_SIDE_NONE);
-    EXPECT_EQ(game_state.history_head, nullptr);
+    EXPECT_EQ(game_state.history.history_head, nullptr);
 }
 
 TEST_F(SetboardTest, QuotesAroundThePositionAreDropped)
@@ -162,7 +162,7 @@ TEST_F(SetboardTest, PositionsTheEngineCannotPlayAreRefusedForTheStartPosition)
         EXPECT_EQ(setboard(fields), REFUSAL);
         EXPECT_TRUE(same_board(game_state.game_board, board_from_fen(START_FEN)));
         EXPECT_TRUE(same_board(game_state.snapshot_board, game_state.game_board));
-        EXPECT_EQ(game_state.history_head, nullptr);
+        EXPECT_EQ(game_state.history.history_head, nullptr);
         EXPECT_EQ(game_state.fifty_move_counter, 0u);
         EXPECT_EQ(game_state.engine_side, ENGINE_SIDE_NONE);
     }

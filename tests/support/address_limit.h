@@ -1,0 +1,22 @@
+#pragma once
+// For tests of an exhausted heap: a cap on the process's address space, and the end such a
+// test expects. Only where the general allocator is the program's own (not the sanitizers').
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+inline bool ended_with_failure_status(int wait_status) { return WIFEXITED(wait_status) && WEXITSTATUS(wait_status) != 0; }
+
+// Caps the address space a little above what the process uses now.
+inline void limit_address_space()
+{
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (64u << 20);
+    rlimit cap{limit, limit};
+    setrlimit(RLIMIT_AS, &cap);
+}
