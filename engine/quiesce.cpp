@@ -7,6 +7,7 @@
 #include "engine/edition.h"
 #include "engine/engine_state.h"
 #include "engine/ordering.h"
+#include "engine/piece_maps.h"
 #include "engine/search_types.h"
 
 namespace {
@@ -23,14 +24,6 @@ std::int32_t magnitude(std::int32_t value) { return value < 0 ? -value : value; 
 bool captures_king(const MoveNode& move) { return move.captured == WHITE_KING || move.captured == BLACK_KING; }
 
 bool captures_or_promotes(const MoveNode& move) { return move.captured != EMPTY || move.promotion != EMPTY; }
-
-bool counts_as_threat(const MoveNode& move, bool pawn_captures_count)
-{
-    if (move.captured == EMPTY) {
-        return false;
-    }
-    return pawn_captures_count || (move.captured != WHITE_PAWN && move.captured != BLACK_PAWN);
-}
 
 void adjust_pawn_count(PieceCode pawn, std::int32_t delta)
 {
@@ -91,15 +84,15 @@ const MoveNode* take_next_to_try(MoveList* list, MoveNode*& untried)
     return best;
 }
 
-// True when the side to move has an en-passant capture: a pawn of its own on its fifth rank
-// beside the file of the pawn that just made a double step. The capture generation leaves
-// these out (their destination is empty), so the threat test looks for them here.
-bool en_passant_available(const Board& board)
+// True when `side` has an en-passant capture: a pawn of its own on its fifth rank beside the
+// file of the pawn that just made a double step. The capture generation leaves these out
+// (their destination is empty), so the threat test looks for them here.
+bool en_passant_available(const Board& board, std::uint32_t side)
 {
     if (board.ep_possible == 0) {
         return false;
     }
-    const bool white = board.side_to_move == SIDE_WHITE;
+    const bool white = side == SIDE_WHITE;
     const PieceCode pawn = white ? WHITE_PAWN : BLACK_PAWN;
     const std::uint32_t rank = white ? 4 : 3;
     for (std::uint32_t file = 0; file < 8; ++file) {
@@ -276,25 +269,23 @@ std::int32_t quiesce_leaf(Board& board)
 }
 
 // True when the side not to move could capture anything but a pawn; in the late endgame a
-// pawn capture counts too. Only captures can make a threat, so the capture generation (plus
-// the en-passant captures it leaves out) answers the same as the full move list would,
-// without allocating the quiet moves. The board is the same at return.
-bool opponent_threatens_capture(Board& board)
+// pawn capture counts too. Only a capture makes a threat, so the test asks whether that side
+// reaches a victim at all (the en-passant captures, whose destination is empty, aside)
+// instead of listing its moves.
+bool opponent_threatens_capture(const Board& board)
 {
-    const std::uint32_t side = board.side_to_move;
-    board.side_to_move = side == SIDE_WHITE ? SIDE_BLACK : SIDE_WHITE;
+    const bool white = board.side_to_move == SIDE_WHITE;
     const bool pawn_captures_count = search_state.game_phase == PHASE_LATE_ENDGAME;
-    bool threat = pawn_captures_count && en_passant_available(board);
-    MoveList list = threat ? nullptr : edition_generate_captures(board);
-    board.side_to_move = side;
-    for (const MoveNode* move = list; move != nullptr; move = move->next) {
-        if (counts_as_threat(*move, pawn_captures_count)) {
-            threat = true;
-            break;
-        }
+    if (pawn_captures_count && en_passant_available(board, white ? SIDE_BLACK : SIDE_WHITE)) {
+        return true;
     }
-    free_move_list(&list);
-    return threat;
+    const PieceCode mover_king = white ? WHITE_KING : BLACK_KING;
+    const PieceMaps maps = piece_maps(board);
+    SquareSet victims = side_squares(maps, mover_king);
+    if (!pawn_captures_count) {
+        victims &= ~maps.by_code[white ? WHITE_PAWN : BLACK_PAWN];
+    }
+    return side_reaches(maps, other_king(mover_king), victims);
 }
 
 // Cuts the list at its first move that neither captures nor promotes, freeing that move and

@@ -1,0 +1,102 @@
+#include "engine/capture_set.h"
+
+#include "engine/piece_maps.h"
+
+namespace {
+
+constexpr PieceCode WHITE_PROMOTIONS[4] = {WHITE_QUEEN, WHITE_ROOK, WHITE_BISHOP, WHITE_KNIGHT};
+constexpr PieceCode BLACK_PROMOTIONS[4] = {BLACK_QUEEN, BLACK_ROOK, BLACK_BISHOP, BLACK_KNIGHT};
+constexpr std::uint32_t WHITE_PROMOTING_RANK = 6;
+constexpr std::uint32_t BLACK_PROMOTING_RANK = 1;
+
+void push_move(MoveList& list, const Board& board, PieceCode piece, std::uint32_t from, std::uint32_t to,
+               PieceCode promotion)
+{
+    MoveNode* node = allocate_move_node();
+    node->piece = piece;
+    node->from.file = from / 8;
+    node->from.rank = from % 8;
+    node->to.file = to / 8;
+    node->to.rank = to % 8;
+    node->captured = board.squares[to];
+    node->promotion = promotion;
+    node->en_passant = 0;
+    node->prev = nullptr;
+    node->next = list;
+    if (list != nullptr) {
+        list->prev = node;
+    }
+    list = node;
+}
+
+// A pawn one step from the last rank: every move it has is a promotion, the step ahead
+// included when that square is empty.
+void push_promotions(MoveList& list, const Board& board, PieceCode pawn, std::uint32_t from, SquareSet targets,
+                     std::uint32_t ahead)
+{
+    const PieceCode(&promotions)[4] = pawn == WHITE_PAWN ? WHITE_PROMOTIONS : BLACK_PROMOTIONS;
+    if (board.squares[ahead] == EMPTY) {
+        targets |= SquareSet{1} << ahead;
+    }
+    while (targets != 0) {
+        const std::uint32_t to = pop_square(targets);
+        for (PieceCode promotion : promotions) {
+            push_move(list, board, pawn, from, to, promotion);
+        }
+    }
+}
+
+// The scan offers en passant whenever the destination holds a piece, which only a board set
+// up with a stale en-passant file can show (the square a double step passed is empty); the
+// set keeps the same moves. The taken pawn stands as `captured`.
+void push_stale_en_passant(MoveList& list, const Board& board, PieceCode pawn, std::uint32_t from)
+{
+    const bool white = pawn == WHITE_PAWN;
+    const std::uint32_t file = from / 8;
+    if (board.ep_possible == 0 || from % 8 != (white ? 4U : 3U)) {
+        return;
+    }
+    std::uint32_t to_file = 0;
+    if (file > 0 && board.ep_file == file - 1) {
+        to_file = file - 1;
+    } else if (file < 7 && board.ep_file == file + 1) {
+        to_file = file + 1;
+    } else {
+        return;
+    }
+    const std::uint32_t to = square_index(to_file, white ? 5 : 2);
+    if (board.squares[to] != EMPTY) {
+        push_move(list, board, pawn, from, to, EMPTY);
+        list->captured = white ? BLACK_PAWN : WHITE_PAWN;
+        list->en_passant = 1;
+    }
+}
+
+}  // namespace
+
+MoveList generate_capture_set(const Board& board)
+{
+    const bool white = board.side_to_move == SIDE_WHITE;
+    const PieceCode own_king = white ? WHITE_KING : BLACK_KING;
+    const PieceCode own_pawn = white ? WHITE_PAWN : BLACK_PAWN;
+    const PieceMaps maps = piece_maps(board);
+    const SquareSet enemy = side_squares(maps, other_king(own_king));
+    MoveList list = nullptr;
+    for (PieceCode piece = own_king; piece <= own_pawn; ++piece) {
+        for (SquareSet pieces = maps.by_code[piece]; pieces != 0;) {
+            const std::uint32_t from = pop_square(pieces);
+            SquareSet targets = capture_reach(piece, from, maps.occupied) & enemy;
+            if (piece == own_pawn && from % 8 == (white ? WHITE_PROMOTING_RANK : BLACK_PROMOTING_RANK)) {
+                push_promotions(list, board, piece, from, targets, white ? from + 1 : from - 1);
+                continue;
+            }
+            if (piece == own_pawn) {
+                push_stale_en_passant(list, board, piece, from);
+            }
+            while (targets != 0) {
+                push_move(list, board, piece, from, pop_square(targets), EMPTY);
+            }
+        }
+    }
+    return list;
+}

@@ -1,0 +1,184 @@
+#include "engine/piece_maps.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+struct Step {
+    std::int32_t file;
+    std::int32_t rank;
+};
+
+constexpr Step KNIGHT_STEPS[8] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+constexpr Step KING_STEPS[8] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
+
+// Rays in which the square index grows come first: their nearest square is the lowest bit.
+constexpr Step ORTHOGONAL_RAYS[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+constexpr Step DIAGONAL_RAYS[4] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+constexpr std::uint32_t GROWING_RAYS = 2;
+
+constexpr bool on_board(std::int32_t file, std::int32_t rank)
+{
+    return file >= 0 && file < 8 && rank >= 0 && rank < 8;
+}
+
+constexpr SquareSet square_bit(std::int32_t file, std::int32_t rank)
+{
+    return SquareSet{1} << static_cast<std::uint32_t>(file * 8 + rank);
+}
+
+template <std::size_t N>
+constexpr std::array<SquareSet, BOARD_SQUARES> step_table(const Step (&steps)[N])
+{
+    std::array<SquareSet, BOARD_SQUARES> table{};
+    for (std::int32_t square = 0; square < 64; ++square) {
+        for (const Step& step : steps) {
+            const std::int32_t file = square / 8 + step.file;
+            const std::int32_t rank = square % 8 + step.rank;
+            if (on_board(file, rank)) {
+                table[static_cast<std::uint32_t>(square)] |= square_bit(file, rank);
+            }
+        }
+    }
+    return table;
+}
+
+using RayTable = std::array<std::array<SquareSet, BOARD_SQUARES>, 4>;
+
+constexpr RayTable ray_table(const Step (&rays)[4])
+{
+    RayTable table{};
+    for (std::uint32_t ray = 0; ray < 4; ++ray) {
+        for (std::int32_t square = 0; square < 64; ++square) {
+            std::int32_t file = square / 8 + rays[ray].file;
+            std::int32_t rank = square % 8 + rays[ray].rank;
+            for (; on_board(file, rank); file += rays[ray].file, rank += rays[ray].rank) {
+                table[ray][static_cast<std::uint32_t>(square)] |= square_bit(file, rank);
+            }
+        }
+    }
+    return table;
+}
+
+// A pawn on its first or last rank has no moves at all.
+constexpr std::array<SquareSet, BOARD_SQUARES> pawn_table(std::int32_t forward)
+{
+    std::array<SquareSet, BOARD_SQUARES> table{};
+    for (std::int32_t square = 0; square < 64; ++square) {
+        const std::int32_t rank = square % 8;
+        if (rank == 0 || rank == 7) {
+            continue;
+        }
+        for (std::int32_t side : {-1, 1}) {
+            if (on_board(square / 8 + side, rank + forward)) {
+                table[static_cast<std::uint32_t>(square)] |= square_bit(square / 8 + side, rank + forward);
+            }
+        }
+    }
+    return table;
+}
+
+constexpr auto KNIGHT_REACH = step_table(KNIGHT_STEPS);
+constexpr auto KING_REACH = step_table(KING_STEPS);
+constexpr auto WHITE_PAWN_REACH = pawn_table(1);
+constexpr auto BLACK_PAWN_REACH = pawn_table(-1);
+constexpr RayTable ORTHOGONAL_REACH = ray_table(ORTHOGONAL_RAYS);
+constexpr RayTable DIAGONAL_REACH = ray_table(DIAGONAL_RAYS);
+
+// The squares of four rays from `square`, each cut behind its first occupied square.
+SquareSet slide_reach(const RayTable& rays, std::uint32_t square, SquareSet occupied)
+{
+    SquareSet reach = 0;
+    for (std::uint32_t ray = 0; ray < 4; ++ray) {
+        SquareSet line = rays[ray][square];
+        const SquareSet blockers = line & occupied;
+        if (blockers != 0) {
+            const auto nearest = static_cast<std::uint32_t>(ray < GROWING_RAYS ? std::countr_zero(blockers)
+                                                                             : 63 - std::countl_zero(blockers));
+            line ^= rays[ray][nearest];
+        }
+        reach |= line;
+    }
+    return reach;
+}
+
+// Bit i set exactly when square i holds a piece. Two squares are tested at once, as the
+// halves of one 64-bit word: adding 2^31 - 1 sets a half's top bit exactly when its code is
+// not zero, and a code is at most 12, so no half carries into the other.
+SquareSet occupied_squares(const Board& board)
+{
+    constexpr std::uint64_t HALVES = 0x0000000100000001ULL;
+    constexpr std::uint64_t TOPS = 0x8000000080000000ULL;
+    constexpr bool low_first = std::endian::native == std::endian::little;
+    SquareSet occupied = 0;
+#pragma GCC unroll 32
+    for (std::uint32_t pair = 0; pair < BOARD_SQUARES / 2; ++pair) {
+        std::uint64_t squares = 0;
+        std::memcpy(&squares, &board.squares[2 * pair], sizeof squares);
+        const std::uint64_t filled = (squares + 0x7fffffffULL * HALVES) & TOPS;
+        const std::uint64_t low = (filled >> 31) & 1;
+        const std::uint64_t high = filled >> 63;
+        occupied |= (low_first ? low : high) << (2 * pair);
+        occupied |= (low_first ? high : low) << (2 * pair + 1);
+    }
+    return occupied;
+}
+
+}  // namespace
+
+PieceMaps piece_maps(const Board& board)
+{
+    PieceMaps maps{};
+    maps.occupied = occupied_squares(board);
+    for (SquareSet rest = maps.occupied; rest != 0;) {
+        const std::uint32_t square = pop_square(rest);
+        const PieceCode code = board.squares[square];
+        if (code <= BLACK_PAWN) {
+            maps.by_code[code] |= SquareSet{1} << square;
+        }
+    }
+    return maps;
+}
+
+SquareSet side_squares(const PieceMaps& maps, PieceCode side_king)
+{
+    return maps.by_code[side_king] | maps.by_code[side_king + 1] | maps.by_code[side_king + 2] |
+           maps.by_code[side_king + 3] | maps.by_code[side_king + 4] | maps.by_code[side_king + 5];
+}
+
+SquareSet capture_reach(PieceCode code, std::uint32_t square, SquareSet occupied)
+{
+    switch (code) {
+    case WHITE_KING:
+    case BLACK_KING: return KING_REACH[square];
+    case WHITE_QUEEN:
+    case BLACK_QUEEN:
+        return slide_reach(ORTHOGONAL_REACH, square, occupied) | slide_reach(DIAGONAL_REACH, square, occupied);
+    case WHITE_ROOK:
+    case BLACK_ROOK: return slide_reach(ORTHOGONAL_REACH, square, occupied);
+    case WHITE_BISHOP:
+    case BLACK_BISHOP: return slide_reach(DIAGONAL_REACH, square, occupied);
+    case WHITE_KNIGHT:
+    case BLACK_KNIGHT: return KNIGHT_REACH[square];
+    case WHITE_PAWN: return WHITE_PAWN_REACH[square];
+    case BLACK_PAWN: return BLACK_PAWN_REACH[square];
+    default: return 0;
+    }
+}
+
+bool side_reaches(const PieceMaps& maps, PieceCode side_king, SquareSet targets)
+{
+    if (targets == 0) {
+        return false;
+    }
+    // The cheap pieces first: a found capture ends the test.
+    for (PieceCode code : {side_king + 5, side_king + 4, side_king, side_king + 3, side_king + 2, side_king + 1}) {
+        for (SquareSet pieces = maps.by_code[code]; pieces != 0;) {
+            if ((capture_reach(code, pop_square(pieces), maps.occupied) & targets) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
