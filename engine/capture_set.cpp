@@ -78,24 +78,48 @@ MoveList generate_capture_set(const Board& board)
 {
     const bool white = board.side_to_move == SIDE_WHITE;
     const PieceCode own_king = white ? WHITE_KING : BLACK_KING;
-    const PieceCode own_pawn = white ? WHITE_PAWN : BLACK_PAWN;
     const PieceMaps maps = piece_maps(board);
     const SquareSet enemy = side_squares(maps, other_king(own_king));
     MoveList list = nullptr;
-    for (PieceCode piece = own_king; piece <= own_pawn; ++piece) {
-        for (SquareSet pieces = maps.by_code[piece]; pieces != 0;) {
-            const std::uint32_t from = pop_square(pieces);
-            SquareSet targets = capture_reach(piece, from, maps.occupied) & enemy;
-            if (piece == own_pawn && from % 8 == (white ? WHITE_PROMOTING_RANK : BLACK_PROMOTING_RANK)) {
-                push_promotions(list, board, piece, from, targets, white ? from + 1 : from - 1);
-                continue;
-            }
-            if (piece == own_pawn) {
-                push_stale_en_passant(list, board, piece, from);
-            }
-            while (targets != 0) {
-                push_move(list, board, piece, from, pop_square(targets), EMPTY);
-            }
+    // Each kind of piece on its own, so that no square asks which kind stands on it.
+    const auto push_captures = [&](PieceCode piece, std::uint32_t from, SquareSet reach) {
+        for (SquareSet targets = reach & enemy; targets != 0;) {
+            push_move(list, board, piece, from, pop_square(targets), EMPTY);
+        }
+    };
+    for (SquareSet pieces = maps.by_code[own_king]; pieces != 0;) {
+        const std::uint32_t from = pop_square(pieces);
+        push_captures(own_king, from, king_reach(from));
+    }
+    const PieceCode queen = own_king + 1;
+    for (SquareSet pieces = maps.by_code[queen]; pieces != 0;) {
+        const std::uint32_t from = pop_square(pieces);
+        push_captures(queen, from, orthogonal_reach(from, maps.occupied) | diagonal_reach(from, maps.occupied));
+    }
+    const PieceCode rook = own_king + 2;
+    for (SquareSet pieces = maps.by_code[rook]; pieces != 0;) {
+        const std::uint32_t from = pop_square(pieces);
+        push_captures(rook, from, orthogonal_reach(from, maps.occupied));
+    }
+    const PieceCode bishop = own_king + 3;
+    for (SquareSet pieces = maps.by_code[bishop]; pieces != 0;) {
+        const std::uint32_t from = pop_square(pieces);
+        push_captures(bishop, from, diagonal_reach(from, maps.occupied));
+    }
+    const PieceCode knight = own_king + 4;
+    for (SquareSet pieces = maps.by_code[knight]; pieces != 0;) {
+        const std::uint32_t from = pop_square(pieces);
+        push_captures(knight, from, knight_reach(from));
+    }
+    const PieceCode pawn = own_king + 5;
+    const std::uint32_t promoting_rank = white ? WHITE_PROMOTING_RANK : BLACK_PROMOTING_RANK;
+    for (SquareSet pieces = maps.by_code[pawn]; pieces != 0;) {
+        const std::uint32_t from = pop_square(pieces);
+        if (from % 8 == promoting_rank) {
+            push_promotions(list, board, pawn, from, pawn_reach(pawn, from) & enemy, white ? from + 1 : from - 1);
+        } else {
+            push_captures(pawn, from, pawn_reach(pawn, from));
+            push_stale_en_passant(list, board, pawn, from);
         }
     }
     return list;

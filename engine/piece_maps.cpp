@@ -1,7 +1,6 @@
 #include "engine/piece_maps.h"
 
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -103,40 +102,21 @@ SquareSet slide_reach(const RayTable& rays, std::uint32_t square, SquareSet occu
     return reach;
 }
 
-// Bit i set exactly when square i holds a piece. Two squares are tested at once, as the
-// halves of one 64-bit word: adding 2^31 - 1 sets a half's top bit exactly when its code is
-// not zero, and a code is at most 12, so no half carries into the other.
-SquareSet occupied_squares(const Board& board)
-{
-    constexpr std::uint64_t HALVES = 0x0000000100000001ULL;
-    constexpr std::uint64_t TOPS = 0x8000000080000000ULL;
-    constexpr bool low_first = std::endian::native == std::endian::little;
-    SquareSet occupied = 0;
-#pragma GCC unroll 32
-    for (std::uint32_t pair = 0; pair < BOARD_SQUARES / 2; ++pair) {
-        std::uint64_t squares = 0;
-        std::memcpy(&squares, &board.squares[2 * pair], sizeof squares);
-        const std::uint64_t filled = (squares + 0x7fffffffULL * HALVES) & TOPS;
-        const std::uint64_t low = (filled >> 31) & 1;
-        const std::uint64_t high = filled >> 63;
-        occupied |= (low_first ? low : high) << (2 * pair);
-        occupied |= (low_first ? high : low) << (2 * pair + 1);
-    }
-    return occupied;
-}
-
 }  // namespace
 
 PieceMaps piece_maps(const Board& board)
 {
     PieceMaps maps{};
-    maps.occupied = occupied_squares(board);
+    // The squares are tested independently of each other; only the occupied ones are then
+    // sorted by code, so no chain of updates runs through the empty squares.
+#pragma GCC unroll 64
+    for (std::uint32_t square = 0; square < BOARD_SQUARES; ++square) {
+        maps.occupied |= SquareSet{board.squares[square] != EMPTY} << square;
+    }
     for (SquareSet rest = maps.occupied; rest != 0;) {
         const std::uint32_t square = pop_square(rest);
         const PieceCode code = board.squares[square];
-        if (code <= BLACK_PAWN) {
-            maps.by_code[code] |= SquareSet{1} << square;
-        }
+        maps.by_code[code <= BLACK_PAWN ? code : EMPTY] |= SquareSet{1} << square;
     }
     return maps;
 }
@@ -147,22 +127,40 @@ SquareSet side_squares(const PieceMaps& maps, PieceCode side_king)
            maps.by_code[side_king + 3] | maps.by_code[side_king + 4] | maps.by_code[side_king + 5];
 }
 
+SquareSet king_reach(std::uint32_t square) { return KING_REACH[square]; }
+
+SquareSet knight_reach(std::uint32_t square) { return KNIGHT_REACH[square]; }
+
+SquareSet pawn_reach(PieceCode pawn, std::uint32_t square)
+{
+    return pawn == WHITE_PAWN ? WHITE_PAWN_REACH[square] : BLACK_PAWN_REACH[square];
+}
+
+SquareSet orthogonal_reach(std::uint32_t square, SquareSet occupied)
+{
+    return slide_reach(ORTHOGONAL_REACH, square, occupied);
+}
+
+SquareSet diagonal_reach(std::uint32_t square, SquareSet occupied)
+{
+    return slide_reach(DIAGONAL_REACH, square, occupied);
+}
+
 SquareSet capture_reach(PieceCode code, std::uint32_t square, SquareSet occupied)
 {
     switch (code) {
     case WHITE_KING:
-    case BLACK_KING: return KING_REACH[square];
+    case BLACK_KING: return king_reach(square);
     case WHITE_QUEEN:
-    case BLACK_QUEEN:
-        return slide_reach(ORTHOGONAL_REACH, square, occupied) | slide_reach(DIAGONAL_REACH, square, occupied);
+    case BLACK_QUEEN: return orthogonal_reach(square, occupied) | diagonal_reach(square, occupied);
     case WHITE_ROOK:
-    case BLACK_ROOK: return slide_reach(ORTHOGONAL_REACH, square, occupied);
+    case BLACK_ROOK: return orthogonal_reach(square, occupied);
     case WHITE_BISHOP:
-    case BLACK_BISHOP: return slide_reach(DIAGONAL_REACH, square, occupied);
+    case BLACK_BISHOP: return diagonal_reach(square, occupied);
     case WHITE_KNIGHT:
-    case BLACK_KNIGHT: return KNIGHT_REACH[square];
-    case WHITE_PAWN: return WHITE_PAWN_REACH[square];
-    case BLACK_PAWN: return BLACK_PAWN_REACH[square];
+    case BLACK_KNIGHT: return knight_reach(square);
+    case WHITE_PAWN:
+    case BLACK_PAWN: return pawn_reach(code, square);
     default: return 0;
     }
 }

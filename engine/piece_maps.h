@@ -20,6 +20,13 @@ PieceMaps piece_maps(const Board& board);
 // The six pieces of the side whose king is `side_king`.
 SquareSet side_squares(const PieceMaps& maps, PieceCode side_king);
 
+// What each kind of piece reaches from `square` (see capture_reach).
+SquareSet king_reach(std::uint32_t square);
+SquareSet knight_reach(std::uint32_t square);
+SquareSet pawn_reach(PieceCode pawn, std::uint32_t square);
+SquareSet orthogonal_reach(std::uint32_t square, SquareSet occupied);
+SquareSet diagonal_reach(std::uint32_t square, SquareSet occupied);
+
 // The squares the piece `code` on `square` could capture on, whatever stands there: the
 // diagonal steps of a pawn (none from its first or last rank), the steps of a knight or king
 // (castling aside), the rays of a slider up to and including the first occupied square.
