@@ -19,6 +19,25 @@ constexpr std::int32_t PAWN_KEEPING_WEIGHT = 30000;
 // Gains outweigh the mover's value in the order captures are tried.
 constexpr std::int32_t MOVER_WEIGHT = 32;
 
+// Material from `side`'s view, with the bonuses of the side that is ahead.
+std::int32_t material_for_side(std::uint32_t side)
+{
+    std::int32_t m = eval_state.root_material_diff + eval_state.material_diff_change;
+    const std::int32_t total = eval_state.root_material_total + eval_state.material_total_change;
+    if (m > 0) {
+        const std::int32_t pawns = eval_state.white_pawns;
+        const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
+        const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
+        m = m + trade_down + pawn_term;
+    } else if (m < 0) {
+        const std::int32_t pawns = eval_state.black_pawns;
+        const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
+        const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
+        m = m + trade_down - pawn_term;
+    }
+    return side == SIDE_BLACK ? -m : m;
+}
+
 std::int32_t magnitude(std::int32_t value) { return value < 0 ? -value : value; }
 
 bool captures_king(const MoveNode& move) { return move.captured == WHITE_KING || move.captured == BLACK_KING; }
@@ -39,6 +58,13 @@ void adjust_pawn_count(PieceCode pawn, std::int32_t delta)
 std::int32_t search_child(const Board& board, const MoveNode& move, std::int32_t child_alpha, std::int32_t child_beta,
                           std::uint16_t child_depth)
 {
+    if (child_depth == 0) {
+        // A child at depth 0 is worth its material alone, which needs no board of its own.
+        material_do_move(move);
+        const std::int32_t value = -material_for_side(board.side_to_move == SIDE_WHITE ? SIDE_BLACK : SIDE_WHITE);
+        material_undo_move(move);
+        return value;
+    }
     Board* const child = edition_make_move_copy(board, move);
     material_do_move(move);
     const std::int32_t value = -quiesce_captures(*child, child_alpha, child_beta, child_depth);
@@ -170,23 +196,7 @@ std::int32_t best_through_captures(const Board& board, MoveList captures)
 }  // namespace
 
 // Material from the side to move's view, with the bonuses of the side that is ahead.
-std::int32_t material_score(const Board& board)
-{
-    std::int32_t m = eval_state.root_material_diff + eval_state.material_diff_change;
-    const std::int32_t total = eval_state.root_material_total + eval_state.material_total_change;
-    if (m > 0) {
-        const std::int32_t pawns = eval_state.white_pawns;
-        const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
-        const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
-        m = m + trade_down + pawn_term;
-    } else if (m < 0) {
-        const std::int32_t pawns = eval_state.black_pawns;
-        const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
-        const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
-        m = m + trade_down - pawn_term;
-    }
-    return board.side_to_move == SIDE_BLACK ? -m : m;
-}
+std::int32_t material_score(const Board& board) { return material_for_side(board.side_to_move); }
 
 void material_do_move(const MoveNode& move)
 {
