@@ -53,23 +53,26 @@ void adjust_pawn_count(PieceCode pawn, std::int32_t delta)
     }
 }
 
-// Plays the move on a copy, searches the copy with the given window (already from the
-// child's view) and returns the value from the mover's view.
+std::int32_t search_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth,
+                             std::int32_t standing);
+
+// Searches the position after `move` with the given window (already from the child's view)
+// and returns the value from the mover's view. A child that stands pat (at depth 0, or with
+// its material at or above its beta) is worth its material alone, which needs no board of its
+// own; any other plays the move on a copy and searches that.
 std::int32_t search_child(const Board& board, const MoveNode& move, std::int32_t child_alpha, std::int32_t child_beta,
                           std::uint16_t child_depth)
 {
-    if (child_depth == 0) {
-        // A child at depth 0 is worth its material alone, which needs no board of its own.
-        material_do_move(move);
-        const std::int32_t value = -material_for_side(board.side_to_move == SIDE_WHITE ? SIDE_BLACK : SIDE_WHITE);
+    material_do_move(move);
+    const std::int32_t standing = material_for_side(board.side_to_move == SIDE_WHITE ? SIDE_BLACK : SIDE_WHITE);
+    if (child_depth == 0 || standing >= child_beta) {
         material_undo_move(move);
-        return value;
+        return -standing;
     }
     Board* const child = edition_make_move_copy(board, move);
-    material_do_move(move);
-    const std::int32_t value = -quiesce_captures(*child, child_alpha, child_beta, child_depth);
-    material_undo_move(move);
+    const std::int32_t value = -search_captures(*child, child_alpha, child_beta, child_depth, standing);
     release_board(child);
+    material_undo_move(move);
     return value;
 }
 
@@ -107,6 +110,34 @@ const MoveNode* take_next_to_try(MoveList* list, MoveNode*& untried)
     best->next = untried;
     (untried->prev != nullptr ? untried->prev->next : *list) = best;
     untried->prev = best;
+    return best;
+}
+
+// The captures of a node that did not stand pat, from its own material `standing`.
+std::int32_t search_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth,
+                             std::int32_t standing)
+{
+    std::int32_t best = standing;
+    MoveList list = edition_generate_captures(board);
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        if (captures_king(*move)) {
+            free_move_list(&list);
+            return QSEARCH_KING_CAPTURE;
+        }
+    }
+    const std::uint16_t child_depth = static_cast<std::uint16_t>(depth - 1);
+    for (MoveNode* untried = list; untried != nullptr;) {
+        const MoveNode* const move = take_next_to_try(&list, untried);
+        const std::int32_t floor = alpha > best ? alpha : best;
+        const std::int32_t value = search_child(board, *move, -beta, -floor, child_depth);
+        if (value > best) {
+            best = value;
+            if (best >= beta) {
+                break;
+            }
+        }
+    }
+    free_move_list(&list);
     return best;
 }
 
@@ -232,34 +263,11 @@ void material_undo_move(const MoveNode& move)
 // piece.
 std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth)
 {
-    if (depth == 0) {
-        return material_score(board);
+    const std::int32_t standing = material_score(board);
+    if (depth == 0 || standing >= beta) {
+        return standing;
     }
-    std::int32_t best = material_score(board);
-    if (best >= beta) {
-        return best;
-    }
-    MoveList list = edition_generate_captures(board);
-    for (const MoveNode* move = list; move != nullptr; move = move->next) {
-        if (captures_king(*move)) {
-            free_move_list(&list);
-            return QSEARCH_KING_CAPTURE;
-        }
-    }
-    const std::uint16_t child_depth = static_cast<std::uint16_t>(depth - 1);
-    for (MoveNode* untried = list; untried != nullptr;) {
-        const MoveNode* const move = take_next_to_try(&list, untried);
-        const std::int32_t floor = alpha > best ? alpha : best;
-        const std::int32_t value = search_child(board, *move, -beta, -floor, child_depth);
-        if (value > best) {
-            best = value;
-            if (best >= beta) {
-                break;
-            }
-        }
-    }
-    free_move_list(&list);
-    return best;
+    return search_captures(board, alpha, beta, depth, standing);
 }
 
 // The value of a leaf: KING_CAPTURE when its side to move can take the enemy king; else the
