@@ -6,8 +6,11 @@ namespace {
 
 constexpr PieceCode WHITE_PROMOTIONS[4] = {WHITE_QUEEN, WHITE_ROOK, WHITE_BISHOP, WHITE_KNIGHT};
 constexpr PieceCode BLACK_PROMOTIONS[4] = {BLACK_QUEEN, BLACK_ROOK, BLACK_BISHOP, BLACK_KNIGHT};
-constexpr std::uint32_t WHITE_PROMOTING_RANK = 6;
-constexpr std::uint32_t BLACK_PROMOTING_RANK = 1;
+// Ranks as square sets (bit file * 8 + rank).
+constexpr SquareSet FIRST_RANK = 0x0101010101010101ULL;
+constexpr SquareSet LAST_RANK = FIRST_RANK << 7;
+constexpr SquareSet WHITE_PROMOTING = FIRST_RANK << 6;
+constexpr SquareSet BLACK_PROMOTING = FIRST_RANK << 1;
 
 void push_move(MoveList& list, const Board& board, PieceCode piece, std::uint32_t from, std::uint32_t to,
                PieceCode promotion)
@@ -112,14 +115,31 @@ MoveList generate_capture_set(const Board& board)
         push_captures(knight, from, knight_reach(from));
     }
     const PieceCode pawn = own_king + 5;
-    const std::uint32_t promoting_rank = white ? WHITE_PROMOTING_RANK : BLACK_PROMOTING_RANK;
-    for (SquareSet pieces = maps.by_code[pawn]; pieces != 0;) {
+    const SquareSet pawns = maps.by_code[pawn] & ~(FIRST_RANK | LAST_RANK);
+    const SquareSet promoting = pawns & (white ? WHITE_PROMOTING : BLACK_PROMOTING);
+    // The other pawns capture all at once, one shifted set per direction. A step past the a
+    // or h file falls outside the 64 bits, and no pawn here stands on a first or last rank, so
+    // no shift wraps onto another file.
+    const SquareSet ordinary = pawns & ~promoting;
+    const std::uint32_t towards_h = white ? 9 : 7;
+    const std::uint32_t towards_a = white ? 7 : 9;
+    const SquareSet left_forward = ordinary >> towards_a;
+    const SquareSet right_forward = ordinary << towards_h;
+    for (SquareSet targets = right_forward & enemy; targets != 0;) {
+        const std::uint32_t to = pop_square(targets);
+        push_move(list, board, pawn, to - towards_h, to, EMPTY);
+    }
+    for (SquareSet targets = left_forward & enemy; targets != 0;) {
+        const std::uint32_t to = pop_square(targets);
+        push_move(list, board, pawn, to + towards_a, to, EMPTY);
+    }
+    for (SquareSet pieces = promoting; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
-        if (from % 8 == promoting_rank) {
-            push_promotions(list, board, pawn, from, pawn_reach(pawn, from) & enemy, white ? from + 1 : from - 1);
-        } else {
-            push_captures(pawn, from, pawn_reach(pawn, from));
-            push_stale_en_passant(list, board, pawn, from);
+        push_promotions(list, board, pawn, from, pawn_reach(pawn, from) & enemy, white ? from + 1 : from - 1);
+    }
+    if (board.ep_possible != 0) {
+        for (SquareSet pieces = ordinary; pieces != 0;) {
+            push_stale_en_passant(list, board, pawn, pop_square(pieces));
         }
     }
     return list;
