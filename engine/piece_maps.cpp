@@ -2,7 +2,9 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -137,12 +139,21 @@ SquareSet occupied_squares(const Board& board)
     return spread_to_even_bits(first) | spread_to_even_bits(second) << 1;
 }
 
+// Empties every code's set one word at a time: clearing the array as a whole becomes a string
+// instruction whose start-up costs more than the stores.
+template <std::size_t... Code>
+void clear_code_sets(PieceMaps& maps, std::index_sequence<Code...>)
+{
+    ((maps.by_code[Code] = 0), ...);
+}
+
 }  // namespace
 
 PieceMaps piece_maps(const Board& board)
 {
-    PieceMaps maps{};
+    PieceMaps maps;
     maps.occupied = occupied_squares(board);
+    clear_code_sets(maps, std::make_index_sequence<BLACK_PAWN + 1>{});
     // Only the occupied squares are sorted by code, so no chain of updates runs through the
     // empty ones.
     for (SquareSet rest = maps.occupied; rest != 0;) {
