@@ -200,11 +200,11 @@ std::int32_t best_through_ordered_moves(Board& board, bool threatened)
     return best;
 }
 
-// The unthreatened leaf from its capture list (which it takes over). Without an en-passant
-// capture or a capturing promotion, the leading captures and promotions of the gain-ordered
-// list are exactly the moves of the capture list, and the leaf's value is the best of their
-// exact values, whatever order they are tried in.
-std::int32_t best_through_captures(const Board& board, MoveList captures)
+// The leaf from its capture list (which it takes over), starting from `floor`. Without an
+// en-passant capture or a capturing promotion, the leading captures and promotions of the
+// gain-ordered list are exactly the moves of the capture list, and the leaf's value is the
+// best of their exact values, whatever order they are tried in.
+std::int32_t best_through_captures(const Board& board, MoveList captures, std::int32_t floor)
 {
     for (const MoveNode* move = captures; move != nullptr; move = move->next) {
         if (captures_king(*move)) {
@@ -212,7 +212,7 @@ std::int32_t best_through_captures(const Board& board, MoveList captures)
             return KING_CAPTURE;
         }
     }
-    std::int32_t best = material_score(board);
+    std::int32_t best = floor;
     for (MoveNode* untried = captures; untried != nullptr;) {
         const MoveNode* const move = take_next_to_try(&captures, untried);
         const std::int32_t value = search_child(board, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
@@ -221,6 +221,30 @@ std::int32_t best_through_captures(const Board& board, MoveList captures)
         }
     }
     free_move_list(&captures);
+    return best;
+}
+
+// A threatened leaf without en passant: the value of every move, taken as the captures and
+// promotions first and the quiet moves only while the best stays below the leaf's own
+// material. A quiet move leaves the material as it is, so its child stands pat at exactly
+// that value and no quiet move can be worth more.
+std::int32_t best_when_threatened(const Board& board)
+{
+    std::int32_t best = best_through_captures(board, edition_generate_captures(board), -INFINITE_SCORE);
+    if (best == KING_CAPTURE || best >= material_score(board)) {
+        return best;
+    }
+    MoveList list = edition_generate_moves(board);
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        if (captures_or_promotes(*move)) {
+            continue;
+        }
+        const std::int32_t value = search_child(board, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
+        if (value > best) {
+            best = value;
+        }
+    }
+    free_move_list(&list);
     return best;
 }
 
@@ -276,10 +300,13 @@ std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32
 std::int32_t quiesce_leaf(Board& board)
 {
     const bool threatened = opponent_threatens_capture(board);
+    if (threatened && board.ep_possible == 0) {
+        return best_when_threatened(board);
+    }
     if (!threatened && board.ep_possible == 0) {
         MoveList captures = edition_generate_captures(board);
         if (!holds_capturing_promotion(captures)) {
-            return best_through_captures(board, captures);
+            return best_through_captures(board, captures, material_score(board));
         }
         free_move_list(&captures);
     }
