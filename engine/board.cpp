@@ -1,6 +1,9 @@
 #include "engine/board.h"
 
+#include <cstddef>
+#include <cstring>
 #include <new>
+#include <utility>
 
 #include "engine/engine_state.h"
 #include "engine/move.h"
@@ -99,6 +102,26 @@ void clear_corner_right(Board& copy, std::uint32_t square)
     }
 }
 
+// A board copied as fixed 16-byte pieces and a short tail: a plain copy of the whole record
+// becomes a string instruction whose start-up costs more than the copy itself.
+constexpr std::size_t COPY_PIECE = 16;
+constexpr std::size_t COPY_PIECES = sizeof(Board) / COPY_PIECE;
+constexpr std::size_t COPY_TAIL = sizeof(Board) % COPY_PIECE;
+
+template <std::size_t... Piece>
+void copy_pieces(unsigned char* to, const unsigned char* from, std::index_sequence<Piece...>)
+{
+    (std::memcpy(to + Piece * COPY_PIECE, from + Piece * COPY_PIECE, COPY_PIECE), ...);
+}
+
+void copy_board_words(Board& to, const Board& from)
+{
+    auto* const target = reinterpret_cast<unsigned char*>(&to);
+    const auto* const source = reinterpret_cast<const unsigned char*>(&from);
+    copy_pieces(target, source, std::make_index_sequence<COPY_PIECES>{});
+    std::memcpy(target + COPY_PIECES * COPY_PIECE, source + COPY_PIECES * COPY_PIECE, COPY_TAIL);
+}
+
 }  // namespace
 
 std::int32_t piece_value(PieceCode code) { return code <= BLACK_PAWN ? PIECE_VALUES[code] : 0; }
@@ -137,7 +160,9 @@ void play_move_in_place(Board& board, const MoveNode& move)
 
 Board* copy_board(const Board& board)
 {
-    return new (take_record(board_pool, sizeof(Board))) Board(board);
+    Board* copy = new (take_record(board_pool, sizeof(Board))) Board;
+    copy_board_words(*copy, board);
+    return copy;
 }
 
 Board* make_move_copy(const Board& board, const MoveNode& move)

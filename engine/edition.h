@@ -14,7 +14,8 @@ Board* edition_make_move_copy(const Board& board, const MoveNode& move);
 // Pseudo-legal moves of the side to move, in the edition's scan order.
 MoveList edition_generate_moves(const Board& board);
 
-// Captures and last-rank pawn moves, in the edition's scan order.
+// Captures and last-rank pawn moves, in an order of the edition's choosing (the capture search
+// depends on the set alone).
 MoveList edition_generate_captures(const Board& board);
 
 // The evaluation's edition values.

@@ -7,6 +7,7 @@
 #include "engine/edition.h"
 #include "engine/engine_state.h"
 #include "engine/ordering.h"
+#include "engine/piece_maps.h"
 #include "engine/search_types.h"
 
 namespace {
@@ -18,19 +19,30 @@ constexpr std::int32_t PAWN_KEEPING_WEIGHT = 30000;
 // Gains outweigh the mover's value in the order captures are tried.
 constexpr std::int32_t MOVER_WEIGHT = 32;
 
+// Material from `side`'s view, with the bonuses of the side that is ahead.
+std::int32_t material_for_side(std::uint32_t side)
+{
+    std::int32_t m = eval_state.root_material_diff + eval_state.material_diff_change;
+    const std::int32_t total = eval_state.root_material_total + eval_state.material_total_change;
+    if (m > 0) {
+        const std::int32_t pawns = eval_state.white_pawns;
+        const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
+        const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
+        m = m + trade_down + pawn_term;
+    } else if (m < 0) {
+        const std::int32_t pawns = eval_state.black_pawns;
+        const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
+        const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
+        m = m + trade_down - pawn_term;
+    }
+    return side == SIDE_BLACK ? -m : m;
+}
+
 std::int32_t magnitude(std::int32_t value) { return value < 0 ? -value : value; }
 
 bool captures_king(const MoveNode& move) { return move.captured == WHITE_KING || move.captured == BLACK_KING; }
 
 bool captures_or_promotes(const MoveNode& move) { return move.captured != EMPTY || move.promotion != EMPTY; }
-
-bool counts_as_threat(const MoveNode& move, bool pawn_captures_count)
-{
-    if (move.captured == EMPTY) {
-        return false;
-    }
-    return pawn_captures_count || (move.captured != WHITE_PAWN && move.captured != BLACK_PAWN);
-}
 
 void adjust_pawn_count(PieceCode pawn, std::int32_t delta)
 {
@@ -41,16 +53,26 @@ void adjust_pawn_count(PieceCode pawn, std::int32_t delta)
     }
 }
 
-// Plays the move on a copy, searches the copy with the given window (already from the
-// child's view) and returns the value from the mover's view.
+std::int32_t search_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth,
+                             std::int32_t standing);
+
+// Searches the position after `move` with the given window (already from the child's view)
+// and returns the value from the mover's view. A child that stands pat (at depth 0, or with
+// its material at or above its beta) is worth its material alone, which needs no board of its
+// own; any other plays the move on a copy and searches that.
 std::int32_t search_child(const Board& board, const MoveNode& move, std::int32_t child_alpha, std::int32_t child_beta,
                           std::uint16_t child_depth)
 {
-    Board* const child = edition_make_move_copy(board, move);
     material_do_move(move);
-    const std::int32_t value = -quiesce_captures(*child, child_alpha, child_beta, child_depth);
-    material_undo_move(move);
+    const std::int32_t standing = material_for_side(board.side_to_move == SIDE_WHITE ? SIDE_BLACK : SIDE_WHITE);
+    if (child_depth == 0 || standing >= child_beta) {
+        material_undo_move(move);
+        return -standing;
+    }
+    Board* const child = edition_make_move_copy(board, move);
+    const std::int32_t value = -search_captures(*child, child_alpha, child_beta, child_depth, standing);
     release_board(child);
+    material_undo_move(move);
     return value;
 }
 
@@ -91,15 +113,43 @@ const MoveNode* take_next_to_try(MoveList* list, MoveNode*& untried)
     return best;
 }
 
-// True when the side to move has an en-passant capture: a pawn of its own on its fifth rank
-// beside the file of the pawn that just made a double step. The capture generation leaves
-// these out (their destination is empty), so the threat test looks for them here.
-bool en_passant_available(const Board& board)
+// The captures of a node that did not stand pat, from its own material `standing`.
+std::int32_t search_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth,
+                             std::int32_t standing)
+{
+    std::int32_t best = standing;
+    MoveList list = edition_generate_captures(board);
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        if (captures_king(*move)) {
+            free_move_list(&list);
+            return QSEARCH_KING_CAPTURE;
+        }
+    }
+    const std::uint16_t child_depth = static_cast<std::uint16_t>(depth - 1);
+    for (MoveNode* untried = list; untried != nullptr;) {
+        const MoveNode* const move = take_next_to_try(&list, untried);
+        const std::int32_t floor = alpha > best ? alpha : best;
+        const std::int32_t value = search_child(board, *move, -beta, -floor, child_depth);
+        if (value > best) {
+            best = value;
+            if (best >= beta) {
+                break;
+            }
+        }
+    }
+    free_move_list(&list);
+    return best;
+}
+
+// True when `side` has an en-passant capture: a pawn of its own on its fifth rank beside the
+// file of the pawn that just made a double step. The capture generation leaves these out
+// (their destination is empty), so the threat test looks for them here.
+bool en_passant_available(const Board& board, std::uint32_t side)
 {
     if (board.ep_possible == 0) {
         return false;
     }
-    const bool white = board.side_to_move == SIDE_WHITE;
+    const bool white = side == SIDE_WHITE;
     const PieceCode pawn = white ? WHITE_PAWN : BLACK_PAWN;
     const std::uint32_t rank = white ? 4 : 3;
     for (std::uint32_t file = 0; file < 8; ++file) {
@@ -150,11 +200,11 @@ std::int32_t best_through_ordered_moves(Board& board, bool threatened)
     return best;
 }
 
-// The unthreatened leaf from its capture list (which it takes over). Without an en-passant
-// capture or a capturing promotion, the leading captures and promotions of the gain-ordered
-// list are exactly the moves of the capture list, and the leaf's value is the best of their
-// exact values, whatever order they are tried in.
-std::int32_t best_through_captures(const Board& board, MoveList captures)
+// The leaf from its capture list (which it takes over), starting from `floor`. Without an
+// en-passant capture or a capturing promotion, the leading captures and promotions of the
+// gain-ordered list are exactly the moves of the capture list, and the leaf's value is the
+// best of their exact values, whatever order they are tried in.
+std::int32_t best_through_captures(const Board& board, MoveList captures, std::int32_t floor)
 {
     for (const MoveNode* move = captures; move != nullptr; move = move->next) {
         if (captures_king(*move)) {
@@ -162,7 +212,7 @@ std::int32_t best_through_captures(const Board& board, MoveList captures)
             return KING_CAPTURE;
         }
     }
-    std::int32_t best = material_score(board);
+    std::int32_t best = floor;
     for (MoveNode* untried = captures; untried != nullptr;) {
         const MoveNode* const move = take_next_to_try(&captures, untried);
         const std::int32_t value = search_child(board, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
@@ -174,26 +224,34 @@ std::int32_t best_through_captures(const Board& board, MoveList captures)
     return best;
 }
 
+// A threatened leaf without en passant: the value of every move, taken as the captures and
+// promotions first and the quiet moves only while the best stays below the leaf's own
+// material. A quiet move leaves the material as it is, so its child stands pat at exactly
+// that value and no quiet move can be worth more.
+std::int32_t best_when_threatened(const Board& board)
+{
+    std::int32_t best = best_through_captures(board, edition_generate_captures(board), -INFINITE_SCORE);
+    if (best == KING_CAPTURE || best >= material_score(board)) {
+        return best;
+    }
+    MoveList list = edition_generate_moves(board);
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        if (captures_or_promotes(*move)) {
+            continue;
+        }
+        const std::int32_t value = search_child(board, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
+        if (value > best) {
+            best = value;
+        }
+    }
+    free_move_list(&list);
+    return best;
+}
+
 }  // namespace
 
 // Material from the side to move's view, with the bonuses of the side that is ahead.
-std::int32_t material_score(const Board& board)
-{
-    std::int32_t m = eval_state.root_material_diff + eval_state.material_diff_change;
-    const std::int32_t total = eval_state.root_material_total + eval_state.material_total_change;
-    if (m > 0) {
-        const std::int32_t pawns = eval_state.white_pawns;
-        const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
-        const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
-        m = m + trade_down + pawn_term;
-    } else if (m < 0) {
-        const std::int32_t pawns = eval_state.black_pawns;
-        const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
-        const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
-        m = m + trade_down - pawn_term;
-    }
-    return board.side_to_move == SIDE_BLACK ? -m : m;
-}
+std::int32_t material_score(const Board& board) { return material_for_side(board.side_to_move); }
 
 void material_do_move(const MoveNode& move)
 {
@@ -229,34 +287,11 @@ void material_undo_move(const MoveNode& move)
 // piece.
 std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth)
 {
-    if (depth == 0) {
-        return material_score(board);
+    const std::int32_t standing = material_score(board);
+    if (depth == 0 || standing >= beta) {
+        return standing;
     }
-    std::int32_t best = material_score(board);
-    if (best >= beta) {
-        return best;
-    }
-    MoveList list = edition_generate_captures(board);
-    for (const MoveNode* move = list; move != nullptr; move = move->next) {
-        if (captures_king(*move)) {
-            free_move_list(&list);
-            return QSEARCH_KING_CAPTURE;
-        }
-    }
-    const std::uint16_t child_depth = static_cast<std::uint16_t>(depth - 1);
-    for (MoveNode* untried = list; untried != nullptr;) {
-        const MoveNode* const move = take_next_to_try(&list, untried);
-        const std::int32_t floor = alpha > best ? alpha : best;
-        const std::int32_t value = search_child(board, *move, -beta, -floor, child_depth);
-        if (value > best) {
-            best = value;
-            if (best >= beta) {
-                break;
-            }
-        }
-    }
-    free_move_list(&list);
-    return best;
+    return search_captures(board, alpha, beta, depth, standing);
 }
 
 // The value of a leaf: KING_CAPTURE when its side to move can take the enemy king; else the
@@ -265,10 +300,13 @@ std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32
 std::int32_t quiesce_leaf(Board& board)
 {
     const bool threatened = opponent_threatens_capture(board);
+    if (threatened && board.ep_possible == 0) {
+        return best_when_threatened(board);
+    }
     if (!threatened && board.ep_possible == 0) {
         MoveList captures = edition_generate_captures(board);
         if (!holds_capturing_promotion(captures)) {
-            return best_through_captures(board, captures);
+            return best_through_captures(board, captures, material_score(board));
         }
         free_move_list(&captures);
     }
@@ -276,25 +314,23 @@ std::int32_t quiesce_leaf(Board& board)
 }
 
 // True when the side not to move could capture anything but a pawn; in the late endgame a
-// pawn capture counts too. Only captures can make a threat, so the capture generation (plus
-// the en-passant captures it leaves out) answers the same as the full move list would,
-// without allocating the quiet moves. The board is the same at return.
-bool opponent_threatens_capture(Board& board)
+// pawn capture counts too. Only a capture makes a threat, so the test asks whether that side
+// reaches a victim at all (the en-passant captures, whose destination is empty, aside)
+// instead of listing its moves.
+bool opponent_threatens_capture(const Board& board)
 {
-    const std::uint32_t side = board.side_to_move;
-    board.side_to_move = side == SIDE_WHITE ? SIDE_BLACK : SIDE_WHITE;
+    const bool white = board.side_to_move == SIDE_WHITE;
     const bool pawn_captures_count = search_state.game_phase == PHASE_LATE_ENDGAME;
-    bool threat = pawn_captures_count && en_passant_available(board);
-    MoveList list = threat ? nullptr : edition_generate_captures(board);
-    board.side_to_move = side;
-    for (const MoveNode* move = list; move != nullptr; move = move->next) {
-        if (counts_as_threat(*move, pawn_captures_count)) {
-            threat = true;
-            break;
-        }
+    if (pawn_captures_count && en_passant_available(board, white ? SIDE_BLACK : SIDE_WHITE)) {
+        return true;
     }
-    free_move_list(&list);
-    return threat;
+    const PieceCode mover_king = white ? WHITE_KING : BLACK_KING;
+    const PieceMaps maps = piece_maps(board);
+    SquareSet victims = side_squares(maps, mover_king);
+    if (!pawn_captures_count) {
+        victims &= ~maps.by_code[white ? WHITE_PAWN : BLACK_PAWN];
+    }
+    return side_reaches(maps, other_king(mover_king), victims);
 }
 
 // Cuts the list at its first move that neither captures nor promotes, freeing that move and

@@ -14,5 +14,5 @@ std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32
 std::int32_t material_score(const Board& board);
 void material_do_move(const MoveNode& move);
 void material_undo_move(const MoveNode& move);
-bool opponent_threatens_capture(Board& board);
+bool opponent_threatens_capture(const Board& board);
 void keep_leading_captures(MoveList* list);

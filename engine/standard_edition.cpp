@@ -2,6 +2,7 @@
 
 #include "engine/edition.h"
 
+#include "engine/capture_set.h"
 #include "engine/engine_state.h"
 #include "engine/move_gen.h"
 
@@ -9,7 +10,8 @@ Board* edition_make_move_copy(const Board& board, const MoveNode& move) { return
 
 MoveList edition_generate_moves(const Board& board) { return generate_moves(board); }
 
-MoveList edition_generate_captures(const Board& board) { return generate_captures(board); }
+// The capture search tries its moves in an order of its own, so the set is all it needs.
+MoveList edition_generate_captures(const Board& board) { return generate_capture_set(board); }
 
 const std::int32_t ISOLATED_PAWN_PENALTY = 14;
 const std::int32_t OPENING_EARLY_QUEEN_WEIGHT = 11;

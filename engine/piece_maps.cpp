@@ -1,0 +1,225 @@
+#include "engine/piece_maps.h"
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+struct Step {
+    std::int32_t file;
+    std::int32_t rank;
+};
+
+constexpr Step KNIGHT_STEPS[8] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+constexpr Step KING_STEPS[8] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
+
+// Rays in which the square index grows come first: their nearest square is the lowest bit.
+constexpr Step ORTHOGONAL_RAYS[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+constexpr Step DIAGONAL_RAYS[4] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+constexpr std::uint32_t GROWING_RAYS = 2;
+
+constexpr bool on_board(std::int32_t file, std::int32_t rank)
+{
+    return file >= 0 && file < 8 && rank >= 0 && rank < 8;
+}
+
+constexpr SquareSet square_bit(std::int32_t file, std::int32_t rank)
+{
+    return SquareSet{1} << static_cast<std::uint32_t>(file * 8 + rank);
+}
+
+template <std::size_t N>
+constexpr std::array<SquareSet, BOARD_SQUARES> step_table(const Step (&steps)[N])
+{
+    std::array<SquareSet, BOARD_SQUARES> table{};
+    for (std::int32_t square = 0; square < 64; ++square) {
+        for (const Step& step : steps) {
+            const std::int32_t file = square / 8 + step.file;
+            const std::int32_t rank = square % 8 + step.rank;
+            if (on_board(file, rank)) {
+                table[static_cast<std::uint32_t>(square)] |= square_bit(file, rank);
+            }
+        }
+    }
+    return table;
+}
+
+using RayTable = std::array<std::array<SquareSet, BOARD_SQUARES>, 4>;
+
+constexpr RayTable ray_table(const Step (&rays)[4])
+{
+    RayTable table{};
+    for (std::uint32_t ray = 0; ray < 4; ++ray) {
+        for (std::int32_t square = 0; square < 64; ++square) {
+            std::int32_t file = square / 8 + rays[ray].file;
+            std::int32_t rank = square % 8 + rays[ray].rank;
+            for (; on_board(file, rank); file += rays[ray].file, rank += rays[ray].rank) {
+                table[ray][static_cast<std::uint32_t>(square)] |= square_bit(file, rank);
+            }
+        }
+    }
+    return table;
+}
+
+// A pawn on its first or last rank has no moves at all.
+constexpr std::array<SquareSet, BOARD_SQUARES> pawn_table(std::int32_t forward)
+{
+    std::array<SquareSet, BOARD_SQUARES> table{};
+    for (std::int32_t square = 0; square < 64; ++square) {
+        const std::int32_t rank = square % 8;
+        if (rank == 0 || rank == 7) {
+            continue;
+        }
+        for (std::int32_t side : {-1, 1}) {
+            if (on_board(square / 8 + side, rank + forward)) {
+                table[static_cast<std::uint32_t>(square)] |= square_bit(square / 8 + side, rank + forward);
+            }
+        }
+    }
+    return table;
+}
+
+constexpr auto KNIGHT_REACH = step_table(KNIGHT_STEPS);
+constexpr auto KING_REACH = step_table(KING_STEPS);
+constexpr auto WHITE_PAWN_REACH = pawn_table(1);
+constexpr auto BLACK_PAWN_REACH = pawn_table(-1);
+constexpr RayTable ORTHOGONAL_REACH = ray_table(ORTHOGONAL_RAYS);
+constexpr RayTable DIAGONAL_REACH = ray_table(DIAGONAL_RAYS);
+
+// The squares of four rays from `square`, each cut behind its first occupied square.
+SquareSet slide_reach(const RayTable& rays, std::uint32_t square, SquareSet occupied)
+{
+    SquareSet reach = 0;
+    for (std::uint32_t ray = 0; ray < 4; ++ray) {
+        SquareSet line = rays[ray][square];
+        const SquareSet blockers = line & occupied;
+        if (blockers != 0) {
+            const auto nearest = static_cast<std::uint32_t>(ray < GROWING_RAYS ? std::countr_zero(blockers)
+                                                                             : 63 - std::countl_zero(blockers));
+            line ^= rays[ray][nearest];
+        }
+        reach |= line;
+    }
+    return reach;
+}
+
+// Spreads the low 32 bits of `x` to the even bits.
+constexpr std::uint64_t spread_to_even_bits(std::uint64_t x)
+{
+    x &= 0x00000000ffffffffULL;
+    x = (x | x << 16) & 0x0000ffff0000ffffULL;
+    x = (x | x << 8) & 0x00ff00ff00ff00ffULL;
+    x = (x | x << 4) & 0x0f0f0f0f0f0f0f0fULL;
+    x = (x | x << 2) & 0x3333333333333333ULL;
+    x = (x | x << 1) & 0x5555555555555555ULL;
+    return x;
+}
+
+// The squares that hold a piece. Two squares are tested at once, as the halves of one 64-bit
+// word: adding 2^31 - 1 sets a half's top bit exactly when its code is not zero (a code is at
+// most 12, so no half carries into the other). Pair p leaves its halves on bits p and 32 + p,
+// which are then interleaved into square order.
+SquareSet occupied_squares(const Board& board)
+{
+    constexpr std::uint64_t NOT_ZERO = 0x7fffffff7fffffffULL;
+    constexpr std::uint64_t TOPS = 0x8000000080000000ULL;
+    constexpr bool low_first = std::endian::native == std::endian::little;
+    std::uint64_t by_pair = 0;
+#pragma GCC unroll 32
+    for (std::uint32_t pair = 0; pair < BOARD_SQUARES / 2; ++pair) {
+        std::uint64_t squares = 0;
+        std::memcpy(&squares, &board.squares[2 * pair], sizeof squares);
+        by_pair |= ((squares + NOT_ZERO) & TOPS) >> (31 - pair);
+    }
+    const std::uint64_t first = low_first ? by_pair : by_pair >> 32;
+    const std::uint64_t second = low_first ? by_pair >> 32 : by_pair;
+    return spread_to_even_bits(first) | spread_to_even_bits(second) << 1;
+}
+
+// Empties every code's set one word at a time: clearing the array as a whole becomes a string
+// instruction whose start-up costs more than the stores.
+template <std::size_t... Code>
+void clear_code_sets(PieceMaps& maps, std::index_sequence<Code...>)
+{
+    ((maps.by_code[Code] = 0), ...);
+}
+
+}  // namespace
+
+PieceMaps piece_maps(const Board& board)
+{
+    PieceMaps maps;
+    maps.occupied = occupied_squares(board);
+    clear_code_sets(maps, std::make_index_sequence<BLACK_PAWN + 1>{});
+    // Only the occupied squares are sorted by code, so no chain of updates runs through the
+    // empty ones.
+    for (SquareSet rest = maps.occupied; rest != 0;) {
+        const std::uint32_t square = pop_square(rest);
+        const PieceCode code = board.squares[square];
+        maps.by_code[code <= BLACK_PAWN ? code : EMPTY] |= SquareSet{1} << square;
+    }
+    return maps;
+}
+
+SquareSet side_squares(const PieceMaps& maps, PieceCode side_king)
+{
+    return maps.by_code[side_king] | maps.by_code[side_king + 1] | maps.by_code[side_king + 2] |
+           maps.by_code[side_king + 3] | maps.by_code[side_king + 4] | maps.by_code[side_king + 5];
+}
+
+SquareSet king_reach(std::uint32_t square) { return KING_REACH[square]; }
+
+SquareSet knight_reach(std::uint32_t square) { return KNIGHT_REACH[square]; }
+
+SquareSet pawn_reach(PieceCode pawn, std::uint32_t square)
+{
+    return pawn == WHITE_PAWN ? WHITE_PAWN_REACH[square] : BLACK_PAWN_REACH[square];
+}
+
+SquareSet orthogonal_reach(std::uint32_t square, SquareSet occupied)
+{
+    return slide_reach(ORTHOGONAL_REACH, square, occupied);
+}
+
+SquareSet diagonal_reach(std::uint32_t square, SquareSet occupied)
+{
+    return slide_reach(DIAGONAL_REACH, square, occupied);
+}
+
+SquareSet capture_reach(PieceCode code, std::uint32_t square, SquareSet occupied)
+{
+    switch (code) {
+    case WHITE_KING:
+    case BLACK_KING: return king_reach(square);
+    case WHITE_QUEEN:
+    case BLACK_QUEEN: return orthogonal_reach(square, occupied) | diagonal_reach(square, occupied);
+    case WHITE_ROOK:
+    case BLACK_ROOK: return orthogonal_reach(square, occupied);
+    case WHITE_BISHOP:
+    case BLACK_BISHOP: return diagonal_reach(square, occupied);
+    case WHITE_KNIGHT:
+    case BLACK_KNIGHT: return knight_reach(square);
+    case WHITE_PAWN:
+    case BLACK_PAWN: return pawn_reach(code, square);
+    default: return 0;
+    }
+}
+
+bool side_reaches(const PieceMaps& maps, PieceCode side_king, SquareSet targets)
+{
+    if (targets == 0) {
+        return false;
+    }
+    // The cheap pieces first: a found capture ends the test.
+    for (PieceCode code : {side_king + 5, side_king + 4, side_king, side_king + 3, side_king + 2, side_king + 1}) {
+        for (SquareSet pieces = maps.by_code[code]; pieces != 0;) {
+            if ((capture_reach(code, pop_square(pieces), maps.occupied) & targets) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Square sets of a board and the squares each piece attacks, as 64-bit words: bit
+// file * 8 + rank stands for one square (the board's own index).
+
+#include <bit>
+#include <cstdint>
+
+#include "engine/board.h"
+
+using SquareSet = std::uint64_t;
+
+struct PieceMaps {
+    SquareSet occupied;
+    SquareSet by_code[BLACK_PAWN + 1];  // the squares holding each piece code; [EMPTY] stays 0
+};
+
+// The square sets of `board`.
+PieceMaps piece_maps(const Board& board);
+
+// The six pieces of the side whose king is `side_king`.
+SquareSet side_squares(const PieceMaps& maps, PieceCode side_king);
+
+// What each kind of piece reaches from `square` (see capture_reach).
+SquareSet king_reach(std::uint32_t square);
+SquareSet knight_reach(std::uint32_t square);
+SquareSet pawn_reach(PieceCode pawn, std::uint32_t square);
+SquareSet orthogonal_reach(std::uint32_t square, SquareSet occupied);
+SquareSet diagonal_reach(std::uint32_t square, SquareSet occupied);
+
+// The squares the piece `code` on `square` could capture on, whatever stands there: the
+// diagonal steps of a pawn (none from its first or last rank), the steps of a knight or king
+// (castling aside), the rays of a slider up to and including the first occupied square.
+SquareSet capture_reach(PieceCode code, std::uint32_t square, SquareSet occupied);
+
+// True when some piece of the side whose king is `side_king` could capture on one of
+// `targets`: the same answer as a capture generation of that side that holds a move onto one.
+bool side_reaches(const PieceMaps& maps, PieceCode side_king, SquareSet targets);
+
+// Removes the lowest square of a non-empty set and returns its index.
+inline std::uint32_t pop_square(SquareSet& set)
+{
+    const auto square = static_cast<std::uint32_t>(std::countr_zero(set));
+    set &= set - 1;
+    return square;
+}

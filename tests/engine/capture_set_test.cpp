@@ -1,0 +1,108 @@
+// The capture set and the square-set capture test answer exactly as the scan-order capture
+// generation does, on every position of a walk through sharp positions.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/capture_set.h"
+#include "engine/move_gen.h"
+#include "engine/piece_maps.h"
+#include "tests/support/fen.h"
+#include "tests/support/move_texts.h"
+#include "tests/support/perft.h"
+
+namespace {
+
+// Every field but the links, as one comparable text per move, sorted.
+std::vector<std::string> move_set(const MoveNode* list)
+{
+    std::vector<std::string> set;
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        char text[6];
+        move_text(*move, text);
+        set.push_back(std::string(text) + " " + std::to_string(move->piece) + " " + std::to_string(move->captured) +
+                      " " + std::to_string(move->promotion) + " " + std::to_string(move->en_passant));
+    }
+    std::sort(set.begin(), set.end());
+    return set;
+}
+
+// The list holds a capture onto an occupied square (en passant lands on an empty one), of a
+// pawn only when pawns count.
+bool list_captures_any(const MoveNode* list, bool pawns_count)
+{
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        if (move->captured != EMPTY && move->en_passant == 0 &&
+            (pawns_count || (move->captured != WHITE_PAWN && move->captured != BLACK_PAWN))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void expect_same_answers(const Board& board, std::string_view where)
+{
+    MoveList scanned = generate_captures(board);
+    MoveList found = generate_capture_set(board);
+    EXPECT_TRUE(links_consistent(found)) << where;
+    EXPECT_EQ(move_set(found), move_set(scanned)) << where;
+
+    const PieceCode mover_king = board.side_to_move == SIDE_WHITE ? WHITE_KING : BLACK_KING;
+    const PieceMaps maps = piece_maps(board);
+    const SquareSet enemy = side_squares(maps, other_king(mover_king));
+    const SquareSet enemy_pawns = maps.by_code[other_king(mover_king) + 5];
+    EXPECT_EQ(side_reaches(maps, mover_king, enemy), list_captures_any(scanned, true)) << where;
+    EXPECT_EQ(side_reaches(maps, mover_king, enemy & ~enemy_pawns), list_captures_any(scanned, false)) << where;
+    free_move_list(&scanned);
+    free_move_list(&found);
+}
+
+// Every pseudo-legal line to `depth` (kings may stand attacked or be gone), both sides to move.
+void walk(const Board& board, std::uint32_t depth, std::string_view name)
+{
+    expect_same_answers(board, name);
+    Board flipped = board;
+    flipped.side_to_move = board.side_to_move == SIDE_WHITE ? SIDE_BLACK : SIDE_WHITE;
+    expect_same_answers(flipped, name);
+    if (depth == 0 || ::testing::Test::HasFailure()) {
+        return;
+    }
+    MoveList moves = generate_moves(board);
+    for (const MoveNode* move = moves; move != nullptr; move = move->next) {
+        Board* child = make_move_copy(board, *move);
+        walk(*child, depth - 1, name);
+        release_board(child);
+    }
+    free_move_list(&moves);
+}
+
+TEST(CaptureSet, SameMovesAndCaptureTestAsTheScanAlongSharpLines)
+{
+    for (const PerftPosition& position : PERFT_POSITIONS) {
+        walk(board_from_fen(position.fen), 2, position.name);
+    }
+}
+
+TEST(CaptureSet, SameMovesOnOddBoards)
+{
+    const std::string_view fens[] = {
+        "P6p/8/8/8/8/8/8/p6P w - -",                  // pawns on the first and last ranks move nowhere
+        "n1n5/1P6/8/8/8/8/8/8 w - -",                 // promotions ahead and to both sides
+        "8/8/8/8/8/8/1p6/N1N5 b - -",                 // the same for Black
+        "1n6/P7/8/8/8/8/8/7K w - -",                  // a blocked file but a capture
+        "8/8/8/3pP3/8/8/8/8 w - d6 0 1",              // en passant is not a capture here
+        "k7/8/8/3q4/8/8/8/Q6K w - -",                 // queens on open lines, the king in reach
+        "8/8/8/8/8/8/8/8 w - -",                      // nothing at all
+        "RRRRRRRR/rrrrrrrr/8/8/8/8/BBBBBBBB/bbbbbbbb w - -",
+    };
+    for (std::string_view fen : fens) {
+        walk(board_from_fen(fen), 1, fen);
+    }
+}
+
+}  // namespace
