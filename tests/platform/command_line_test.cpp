@@ -54,6 +54,7 @@ protected:
         fs::create_directories(folder / "my chess");
         fs::create_directories(folder / "engines" / "alpha.d");
         touch(folder / "my chess" / "ruminor.exe");
+        touch(folder / "my chess" / "beta");
         touch(folder / "engines" / "alpha");
         touch(folder / "plain");
     }
@@ -98,6 +99,26 @@ TEST_F(ResolveCommand, FindsAProgramWithABlankInItsFolder)
         // Quoted: the trials at the blanks fail, the ".exe" occurrence matches.
         {"\"" + program + "\" \"hashsize=40000\"", {"hashsize=40000"}},
         {"\"" + program + "\"", {}},
+    };
+    for (const Case& test : cases) {
+        const ResolvedCommand resolved = resolve_command(test.command);
+        EXPECT_EQ(resolved.program, program) << test.command;
+        EXPECT_EQ(resolved.arguments, test.arguments) << test.command;
+        EXPECT_EQ(resolved.folder, (folder / "my chess").string()) << test.command;
+    }
+}
+
+// Without ".exe" a quoted name is found by its closing quote, so it still starts in its folder.
+TEST_F(ResolveCommand, FindsAQuotedProgramWithABlankInItsFolder)
+{
+    const std::string program = (folder / "my chess" / "beta").string();
+    struct Case {
+        std::string command;
+        Words arguments;
+    };
+    const std::vector<Case> cases = {
+        {"\"" + program + "\"", {}},
+        {"\"" + program + "\" \"hashsize=40000\" -x", {"hashsize=40000", "-x"}},
     };
     for (const Case& test : cases) {
         const ResolvedCommand resolved = resolve_command(test.command);
