@@ -62,17 +62,30 @@ ResolvedCommand found_at(const std::string& text, std::size_t name_end, std::siz
     return resolved;
 }
 
+// Where the program name ends when the text up to `end` names a file, or does once the closing
+// double quote of a quoted name is dropped (programs here have no ".exe" to find it by).
+std::optional<std::size_t> file_name_end(const std::string& text, std::size_t end)
+{
+    if (is_file(text.substr(0, end))) {
+        return end;
+    }
+    if (end > 1 && text[end - 1] == '"' && is_file(text.substr(0, end - 1))) {
+        return end - 1;
+    }
+    return std::nullopt;
+}
+
 std::optional<ResolvedCommand> search(const std::string& text)
 {
     if (text.empty()) {
         return std::nullopt;
     }
-    if (is_file(text)) {
-        return found_at(text, text.size(), text.size());
+    if (const std::optional<std::size_t> end = file_name_end(text, text.size())) {
+        return found_at(text, *end, text.size());
     }
     for (std::size_t blank = text.find(' '); blank != std::string::npos; blank = text.find(' ', blank + 1)) {
-        if (is_file(text.substr(0, blank))) {
-            return found_at(text, blank, blank + 1);
+        if (const std::optional<std::size_t> end = file_name_end(text, blank)) {
+            return found_at(text, *end, blank + 1);
         }
     }
     const std::string folded = lower(text);

@@ -26,7 +26,8 @@ struct ResolvedCommand {
 // Finds the program a command line names, testing names relative to the current folder.
 // Leading blanks and double quotes and trailing blanks are dropped first. The whole text is
 // tried as a file (not a folder); then the text before each blank, from the first; then the
-// text up to and including each ".exe" (any case). The text after the name found is split into
+// text up to and including each ".exe" (any case). A whole text or a text before a blank that
+// ends in a double quote is also tried without it (a quoted name). The text after the name found is split into
 // the arguments. When nothing is found, the whole command line is split and its first word is
 // the program, to be looked up in PATH.
 ResolvedCommand resolve_command(std::string_view command);

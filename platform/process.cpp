@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/pidfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
+
+#include "platform/spawn_records.h"
 
 extern char** environ;
 
@@ -23,24 +24,6 @@ int exit_code(int status)
 {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
-
-// Owns the attribute and file-action records of one spawn.
-struct SpawnRecords {
-    posix_spawnattr_t attributes{};
-    posix_spawn_file_actions_t actions{};
-    SpawnRecords()
-    {
-        posix_spawnattr_init(&attributes);
-        posix_spawn_file_actions_init(&actions);
-    }
-    ~SpawnRecords()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-    SpawnRecords(const SpawnRecords&) = delete;
-    SpawnRecords& operator=(const SpawnRecords&) = delete;
-};
 
 bool make_pipe(UniqueFd& read_end, UniqueFd& write_end)
 {
@@ -156,12 +139,7 @@ SpawnError spawn_with_pipes(const SpawnRequest& request, SpawnedChild& child)
     posix_spawnattr_setflags(&records.attributes,
                              POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(request.program.c_str()));
-    for (const std::string& argument : request.arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = spawn_argument_vector(&request.program, request.arguments);
 
     pid_t pid = -1;
     const int failed = posix_spawnp(&pid, request.program.c_str(), &records.actions, &records.attributes,

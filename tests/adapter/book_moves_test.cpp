@@ -93,7 +93,7 @@ TEST_F(BookMovesTest, MovesWithBitsTwelveOrThirteenAreAnsweredButNeverMatchAGame
     EXPECT_EQ(choose({"d2d4"}), 0);
 }
 
-// Past 32768 the Part's single draw would never reach the later moves: two draws join into one.
+// Past 32768 one 15-bit draw would never reach the later moves: two draws join into one.
 TEST_F(BookMovesTest, WeightsSummingPast32768DrawWideEnoughForEveryMove)
 {
     use_book(book_bytes({{"e2e4", 40000}, {"d2d4", 40000}}));

@@ -72,14 +72,28 @@ TEST_F(FolivantCommands, TheTableDecidesByPrefixInItsOrder)
         const char* interface_sees;
     };
     const std::vector<Step> steps = {
+        // Nothing recorded yet: nothing to take back.
+        {"undo\n", "", ""},
         {"force\n", "", ""},
         {"  e2e4\n", "force\n  e2e4\n", ""},
         {"timeout 5\n", "timeout 5\n", ""},
         {"otim 3\n", "otim 3\n", ""},
         {"xboard\n", "xboard\n", ""},
+        // Control bytes and bytes from 128 up count as blanks before the command, not in what is sent.
+        {"\t\x01\xA0xboard\n", "\t\x01\xA0xboard\n", ""},
         {"protover 2\n", "protover 2\n", ""},
+        {"post\n", "post\n", ""},
         {"nopost\n", "nopost\n", ""},
         {"level 40 5 0\n", "level 40 5 0\n", ""},
+        {"easy\n", "easy\n", ""},
+        {"hard\n", "hard\n", ""},
+        {"ponder\n", "ponder\n", ""},
+        {"analyze\n", "analyze\n", ""},
+        {"random\n", "random\n", ""},
+        {"perft 3\n", "perft 3\n", ""},
+        {"name Some One\n", "name Some One\n", ""},
+        {"rating 2100 1900\n", "rating 2100 1900\n", ""},
+        {"feature done=1\n", "feature done=1\n", ""},
         {"st 10\n", "", "Illegal move: st 10\n"},
         {"sd 3\n", "", "Illegal move: sd 3\n"},
         {"result 1-0 {mate}\n", "", "Illegal move: result 1-0 {mate}\n"},
@@ -281,12 +295,15 @@ TEST_F(FolivantCommands, UsageEndsTheRunBeforeTheEngineStarts)
 
 TEST_F(FolivantCommands, EngineCommandsAndTheCommandFileGoFirst)
 {
-    std::ofstream(folder / "commands.txt") << "hash 16\nponder off";
+    const std::string long_line(1500, 'h');
+    std::ofstream(folder / "commands.txt") << "hash 16\n" << long_line << "\nponder off";
     start({"-cf", "commands.txt", fake_engine(), "name folivant test", "level 40 5 0"});
-    // Each file line is sent as read, its line end kept, and "\n" after it.
+    // Each file line is sent as read, its line end kept, and "\n" after it; a line of more than
+    // 1023 bytes is read, and so sent, in pieces of 1023.
     ASSERT_TRUE(transcript_shows("ponder off\n"));
     expect_engine_gets("xboard\n", "xboard\n");
-    EXPECT_EQ(transcript(), "name folivant test\nlevel 40 5 0\nhash 16\n\nponder off\nxboard\n");
+    EXPECT_EQ(transcript(), "name folivant test\nlevel 40 5 0\nhash 16\n\n" + long_line.substr(0, 1023) + "\n" +
+                                long_line.substr(1023) + "\n\nponder off\nxboard\n");
     quit_and_expect_status_0();
 }
 

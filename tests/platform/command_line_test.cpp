@@ -54,6 +54,7 @@ protected:
         fs::create_directories(folder / "my chess");
         fs::create_directories(folder / "engines" / "alpha.d");
         touch(folder / "my chess" / "ruminor.exe");
+        touch(folder / "my chess" / "beta");
         touch(folder / "engines" / "alpha");
         touch(folder / "plain");
     }
@@ -88,20 +89,25 @@ TEST_F(ResolveCommand, FindsTheProgramAtABlankAndSplitsTheRest)
 TEST_F(ResolveCommand, FindsAProgramWithABlankInItsFolder)
 {
     const std::string program = (folder / "my chess" / "ruminor.exe").string();
+    const std::string without_exe = (folder / "my chess" / "beta").string();
     struct Case {
         std::string command;
+        std::string program;
         Words arguments;
     };
     const std::vector<Case> cases = {
-        {program, {}},
-        {program + " -x y", {"-x", "y"}},
+        {program, program, {}},
+        {program + " -x y", program, {"-x", "y"}},
         // Quoted: the trials at the blanks fail, the ".exe" occurrence matches.
-        {"\"" + program + "\" \"hashsize=40000\"", {"hashsize=40000"}},
-        {"\"" + program + "\"", {}},
+        {"\"" + program + "\" \"hashsize=40000\"", program, {"hashsize=40000"}},
+        {"\"" + program + "\"", program, {}},
+        // Quoted without ".exe": found by dropping the closing quote.
+        {"\"" + without_exe + "\"", without_exe, {}},
+        {"\"" + without_exe + "\" \"hashsize=40000\" -x", without_exe, {"hashsize=40000", "-x"}},
     };
     for (const Case& test : cases) {
         const ResolvedCommand resolved = resolve_command(test.command);
-        EXPECT_EQ(resolved.program, program) << test.command;
+        EXPECT_EQ(resolved.program, test.program) << test.command;
         EXPECT_EQ(resolved.arguments, test.arguments) << test.command;
         EXPECT_EQ(resolved.folder, (folder / "my chess").string()) << test.command;
     }
