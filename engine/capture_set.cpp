@@ -77,11 +77,12 @@ void push_stale_en_passant(MoveList& list, const Board& board, PieceCode pawn, s
 
 }  // namespace
 
-MoveList generate_capture_set(const Board& board)
+MoveList generate_capture_set(const Board& board) { return generate_capture_set(board, piece_maps(board)); }
+
+MoveList generate_capture_set(const Board& board, const PieceMaps& maps)
 {
     const bool white = board.side_to_move == SIDE_WHITE;
     const PieceCode own_king = white ? WHITE_KING : BLACK_KING;
-    const PieceMaps maps = piece_maps(board);
     const SquareSet enemy = side_squares(maps, other_king(own_king));
     MoveList list = nullptr;
     // Each kind of piece on its own, so that no square asks which kind stands on it.

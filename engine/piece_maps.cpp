@@ -164,6 +164,43 @@ PieceMaps piece_maps(const Board& board)
     return maps;
 }
 
+namespace {
+
+// The set a square's code is sorted into, as piece_maps sorts it.
+std::uint32_t code_set(PieceCode code) { return code <= BLACK_PAWN ? code : EMPTY; }
+
+// `square` changes from `before` to `after`.
+void replace_on_square(PieceMaps& maps, std::uint32_t square, PieceCode before, PieceCode after)
+{
+    const SquareSet bit = SquareSet{1} << square;
+    if (before != EMPTY) {
+        maps.by_code[code_set(before)] &= ~bit;
+        maps.occupied &= ~bit;
+    }
+    if (after != EMPTY) {
+        maps.by_code[code_set(after)] |= bit;
+        maps.occupied |= bit;
+    }
+}
+
+}  // namespace
+
+PieceMaps piece_maps_after(const Board& board, const PieceMaps& maps, const MoveNode& move, const Board& child)
+{
+    const std::uint32_t from = square_index(move.from.file, move.from.rank);
+    const std::uint32_t to = square_index(move.to.file, move.to.rank);
+    // A king leaving its home square may bring a rook along; en passant empties a third square.
+    const bool king_from_home = (move.piece == WHITE_KING && from == square_index(4, 0)) ||
+                                (move.piece == BLACK_KING && from == square_index(4, 7));
+    if (move.en_passant != 0 || king_from_home || from == to) {
+        return piece_maps(child);
+    }
+    PieceMaps after = maps;
+    replace_on_square(after, from, board.squares[from], EMPTY);
+    replace_on_square(after, to, board.squares[to], move.promotion != EMPTY ? move.promotion : move.piece);
+    return after;
+}
+
 SquareSet side_squares(const PieceMaps& maps, PieceCode side_king)
 {
     return maps.by_code[side_king] | maps.by_code[side_king + 1] | maps.by_code[side_king + 2] |

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/board.h"
+#include "engine/move.h"
 
 using SquareSet = std::uint64_t;
 
@@ -16,6 +17,10 @@ struct PieceMaps {
 
 // The square sets of `board`.
 PieceMaps piece_maps(const Board& board);
+
+// The square sets of `child`, the board that `move` played on `board` (whose sets are `maps`)
+// gave: changed where the move's squares changed, built afresh after castling or en passant.
+PieceMaps piece_maps_after(const Board& board, const PieceMaps& maps, const MoveNode& move, const Board& child);
 
 // The six pieces of the side whose king is `side_king`.
 SquareSet side_squares(const PieceMaps& maps, PieceCode side_king);
