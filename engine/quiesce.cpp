@@ -234,7 +234,8 @@ std::int32_t best_through_captures(const Board& board, const PieceMaps& maps, Mo
 std::int32_t best_when_threatened(const Board& board, const PieceMaps& maps)
 {
     std::int32_t best = best_through_captures(board, maps, edition_generate_captures(board, maps), -INFINITE_SCORE);
-    if (best == KING_CAPTURE || best >= material_score(board)) {
+    const std::int32_t standing = material_score(board);
+    if (best == KING_CAPTURE || best >= standing) {
         return best;
     }
     MoveList list = edition_generate_moves(board);
@@ -300,9 +301,10 @@ std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32
 // The value of a leaf: KING_CAPTURE when its side to move can take the enemy king; else the
 // best material reached through all moves when a capture is threatened, or through the
 // leading captures and promotions from the stand-pat value when none is.
-std::int32_t quiesce_leaf(Board& board)
+std::int32_t quiesce_leaf(Board& board) { return quiesce_leaf(board, piece_maps(board)); }
+
+std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps)
 {
-    const PieceMaps maps = piece_maps(board);
     const bool threatened = opponent_threatens_capture(board, maps);
     if (threatened && board.ep_possible == 0) {
         return best_when_threatened(board, maps);

@@ -9,6 +9,7 @@
 #include "engine/legality.h"
 #include "engine/move_gen.h"
 #include "engine/ordering.h"
+#include "engine/piece_maps.h"
 #include "engine/quiesce.h"
 #include "engine/think.h"
 #include "engine/tracking.h"
@@ -78,9 +79,9 @@ void store_best_move(const MoveNode& move)
     best.next = nullptr;
 }
 
-std::int32_t leaf_score(Board& board)
+std::int32_t leaf_score(Board& board, const PieceMaps& maps)
 {
-    std::int32_t v = quiesce_leaf(board);
+    std::int32_t v = quiesce_leaf(board, maps);
     if (v != KING_CAPTURE) {
         v += evaluate_position(board);
     }
@@ -118,7 +119,7 @@ std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std
 {
     line.count = 0;
     if (depth == 0) {
-        return leaf_score(board);
+        return leaf_score(board, piece_maps(board));
     }
 
     const std::int32_t ply = static_cast<std::int32_t>(search_state.root_depth) - depth;
@@ -142,6 +143,9 @@ std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std
     const MoveNode* best_node = list;
     NodeStatus status = NodeStatus::unsettled;
     PvLine child_line;
+    // At depth 1 every child is a leaf; its square sets follow from this node's, built once.
+    PieceMaps maps{};
+    bool maps_built = false;
 
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         if (at_root && move != list) {
@@ -150,7 +154,17 @@ std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std
         }
         Board* child = make_move_copy(board, *move);
         tracking_do_move(*move);
-        std::int32_t v = -alpha_beta(*child, -beta, -alpha, static_cast<std::uint16_t>(depth - 1), child_line);
+        std::int32_t v = 0;
+        if (depth == 1) {
+            if (!maps_built) {
+                maps = piece_maps(board);
+                maps_built = true;
+            }
+            child_line.count = 0;
+            v = -leaf_score(*child, piece_maps_after(board, maps, *move, *child));
+        } else {
+            v = -alpha_beta(*child, -beta, -alpha, static_cast<std::uint16_t>(depth - 1), child_line);
+        }
         if (v == -KING_CAPTURE) {
             if (status == NodeStatus::unsettled) {
                 status = settle_status(board, list);
