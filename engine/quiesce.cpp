@@ -246,6 +246,9 @@ std::int32_t best_when_threatened(const Board& board, const PieceMaps& maps)
         const std::int32_t value = search_child(board, maps, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
         if (value > best) {
             best = value;
+            if (best >= standing) {
+                break;
+            }
         }
     }
     free_move_list(&list);
