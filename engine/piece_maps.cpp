@@ -185,7 +185,7 @@ void replace_on_square(PieceMaps& maps, std::uint32_t square, PieceCode before, 
 
 }  // namespace
 
-PieceMaps piece_maps_after(const Board& board, const PieceMaps& maps, const MoveNode& move, const Board& child)
+void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& move, const Board& child)
 {
     const std::uint32_t from = square_index(move.from.file, move.from.rank);
     const std::uint32_t to = square_index(move.to.file, move.to.rank);
@@ -193,12 +193,11 @@ PieceMaps piece_maps_after(const Board& board, const PieceMaps& maps, const Move
     const bool king_from_home = (move.piece == WHITE_KING && from == square_index(4, 0)) ||
                                 (move.piece == BLACK_KING && from == square_index(4, 7));
     if (move.en_passant != 0 || king_from_home || from == to) {
-        return piece_maps(child);
+        maps = piece_maps(child);
+        return;
     }
-    PieceMaps after = maps;
-    replace_on_square(after, from, board.squares[from], EMPTY);
-    replace_on_square(after, to, board.squares[to], move.promotion != EMPTY ? move.promotion : move.piece);
-    return after;
+    replace_on_square(maps, from, board.squares[from], EMPTY);
+    replace_on_square(maps, to, board.squares[to], move.promotion != EMPTY ? move.promotion : move.piece);
 }
 
 SquareSet side_squares(const PieceMaps& maps, PieceCode side_king)

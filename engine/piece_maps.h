@@ -18,9 +18,10 @@ struct PieceMaps {
 // The square sets of `board`.
 PieceMaps piece_maps(const Board& board);
 
-// The square sets of `child`, the board that `move` played on `board` (whose sets are `maps`)
-// gave: changed where the move's squares changed, built afresh after castling or en passant.
-PieceMaps piece_maps_after(const Board& board, const PieceMaps& maps, const MoveNode& move, const Board& child);
+// Turns `maps`, the square sets of `board`, into those of `child`, the board that `move` played
+// on `board` gave: changed where the move's squares changed, built afresh after castling or en
+// passant.
+void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& move, const Board& child);
 
 // The six pieces of the side whose king is `side_king`.
 SquareSet side_squares(const PieceMaps& maps, PieceCode side_king);

@@ -71,7 +71,8 @@ std::int32_t search_child(const Board& board, const PieceMaps& maps, const MoveN
         return -standing;
     }
     Board* const child = edition_make_move_copy(board, move);
-    const PieceMaps child_maps = piece_maps_after(board, maps, move, *child);
+    PieceMaps child_maps = maps;
+    play_on_maps(child_maps, board, move, *child);
     const std::int32_t value = -search_captures(*child, child_maps, child_alpha, child_beta, child_depth, standing);
     release_board(child);
     material_undo_move(move);

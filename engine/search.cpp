@@ -160,8 +160,10 @@ std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std
                 maps = piece_maps(board);
                 maps_built = true;
             }
+            PieceMaps child_maps = maps;
+            play_on_maps(child_maps, board, *move, *child);
             child_line.count = 0;
-            v = -leaf_score(*child, piece_maps_after(board, maps, *move, *child));
+            v = -leaf_score(*child, child_maps);
         } else {
             v = -alpha_beta(*child, -beta, -alpha, static_cast<std::uint16_t>(depth - 1), child_line);
         }

@@ -85,7 +85,9 @@ void walk(const Board& board, std::uint32_t depth, std::string_view name)
     MoveList moves = generate_moves(board);
     for (const MoveNode* move = moves; move != nullptr; move = move->next) {
         Board* child = make_move_copy(board, *move);
-        expect_same_maps(piece_maps_after(board, maps, *move, *child), piece_maps(*child), name);
+        PieceMaps played = maps;
+        play_on_maps(played, board, *move, *child);
+        expect_same_maps(played, piece_maps(*child), name);
         walk(*child, depth - 1, name);
         release_board(child);
     }
