@@ -4,6 +4,8 @@
 
 #include "engine/evaluate.h"
 
+#include <bit>
+
 #include "engine/engine_state.h"
 
 namespace {
@@ -91,28 +93,11 @@ std::int32_t bishop_sum(bool white, const Board& board, const SquareNode& from)
 }
 
 // A rook's sum along its four rays, each ending on the first piece met, plus the seventh rank.
-std::int32_t rook_sum(bool white, const Board& board, const SquareNode& from)
+std::int32_t rook_sum(bool white, const PieceMaps& maps, const SquareNode& from)
 {
-    constexpr std::int32_t STEPS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    const PieceCode own_rook = white ? WHITE_ROOK : BLACK_ROOK;
-    std::int32_t sum = 0;
-    for (const auto& step : STEPS) {
-        std::int32_t file = static_cast<std::int32_t>(from.file) + step[0];
-        std::int32_t rank = static_cast<std::int32_t>(from.rank) + step[1];
-        while (file >= 0 && file <= BOARD_EDGE && rank >= 0 && rank <= BOARD_EDGE) {
-            sum += ROOK_SQUARE;
-            const PieceCode content =
-                square_content(board, static_cast<std::uint32_t>(file), static_cast<std::uint32_t>(rank));
-            if (content != EMPTY) {
-                if (content == own_rook) {
-                    sum += ROOK_SEES_ROOK;
-                }
-                break;
-            }
-            file += step[0];
-            rank += step[1];
-        }
-    }
+    const SquareSet reach = orthogonal_reach(square_index(from.file, from.rank), maps.occupied);
+    const SquareSet own_rooks = maps.by_code[white ? WHITE_ROOK : BLACK_ROOK];
+    std::int32_t sum = ROOK_SQUARE * std::popcount(reach) + ROOK_SEES_ROOK * std::popcount(reach & own_rooks);
     constexpr std::uint32_t SEVENTH = 6;
     constexpr std::uint32_t EIGHTH = 7;
     if (relative_rank(from.rank, white) == SEVENTH) {
@@ -264,13 +249,13 @@ void eval_bishop_diagonals(const Board& board, std::int32_t w)
 }
 
 // Rooks: squares they see, connected rooks, and the seventh rank.
-void eval_rooks(const Board& board)
+void eval_rooks(const PieceMaps& maps)
 {
     for (const SquareNode* rook = eval_state.white_rook_list; rook != nullptr; rook = rook->next) {
-        eval_state.eval_accumulator += rook_sum(true, board, *rook);
+        eval_state.eval_accumulator += rook_sum(true, maps, *rook);
     }
     for (const SquareNode* rook = eval_state.black_rook_list; rook != nullptr; rook = rook->next) {
-        eval_state.eval_accumulator -= rook_sum(false, board, *rook);
+        eval_state.eval_accumulator -= rook_sum(false, maps, *rook);
     }
 }
 

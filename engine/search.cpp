@@ -83,7 +83,7 @@ std::int32_t leaf_score(Board& board, const PieceMaps& maps)
 {
     std::int32_t v = quiesce_leaf(board, maps);
     if (v != KING_CAPTURE) {
-        v += evaluate_position(board);
+        v += evaluate_position(board, maps);
     }
     return v;
 }
