@@ -98,17 +98,17 @@ MoveList generate_capture_set(const Board& board, const PieceMaps& maps)
     const PieceCode queen = own_king + 1;
     for (SquareSet pieces = maps.by_code[queen]; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
-        push_captures(queen, from, orthogonal_reach(from, maps.occupied) | diagonal_reach(from, maps.occupied));
+        push_captures(queen, from, orthogonal_stops(from, maps.occupied) | diagonal_stops(from, maps.occupied));
     }
     const PieceCode rook = own_king + 2;
     for (SquareSet pieces = maps.by_code[rook]; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
-        push_captures(rook, from, orthogonal_reach(from, maps.occupied));
+        push_captures(rook, from, orthogonal_stops(from, maps.occupied));
     }
     const PieceCode bishop = own_king + 3;
     for (SquareSet pieces = maps.by_code[bishop]; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
-        push_captures(bishop, from, diagonal_reach(from, maps.occupied));
+        push_captures(bishop, from, diagonal_stops(from, maps.occupied));
     }
     const PieceCode knight = own_king + 4;
     for (SquareSet pieces = maps.by_code[knight]; pieces != 0;) {

@@ -106,6 +106,20 @@ SquareSet slide_reach(const RayTable& rays, std::uint32_t square, SquareSet occu
     return reach;
 }
 
+// The first occupied square of each of four rays from `square`.
+SquareSet slide_stops(const RayTable& rays, std::uint32_t square, SquareSet occupied)
+{
+    SquareSet stops = 0;
+    for (std::uint32_t ray = 0; ray < GROWING_RAYS; ++ray) {
+        const SquareSet blockers = rays[ray][square] & occupied;
+        stops |= blockers & (SquareSet{0} - blockers);
+    }
+    for (std::uint32_t ray = GROWING_RAYS; ray < 4; ++ray) {
+        stops |= std::bit_floor(rays[ray][square] & occupied);
+    }
+    return stops;
+}
+
 // Spreads the low 32 bits of `x` to the even bits.
 constexpr std::uint64_t spread_to_even_bits(std::uint64_t x)
 {
@@ -223,6 +237,16 @@ SquareSet orthogonal_reach(std::uint32_t square, SquareSet occupied)
 SquareSet diagonal_reach(std::uint32_t square, SquareSet occupied)
 {
     return slide_reach(DIAGONAL_REACH, square, occupied);
+}
+
+SquareSet orthogonal_stops(std::uint32_t square, SquareSet occupied)
+{
+    return slide_stops(ORTHOGONAL_REACH, square, occupied);
+}
+
+SquareSet diagonal_stops(std::uint32_t square, SquareSet occupied)
+{
+    return slide_stops(DIAGONAL_REACH, square, occupied);
 }
 
 SquareSet capture_reach(PieceCode code, std::uint32_t square, SquareSet occupied)

@@ -32,6 +32,10 @@ SquareSet knight_reach(std::uint32_t square);
 SquareSet pawn_reach(PieceCode pawn, std::uint32_t square);
 SquareSet orthogonal_reach(std::uint32_t square, SquareSet occupied);
 SquareSet diagonal_reach(std::uint32_t square, SquareSet occupied);
+// The first occupied square of each ray from `square`: of the reach, the squares a slider
+// could capture on.
+SquareSet orthogonal_stops(std::uint32_t square, SquareSet occupied);
+SquareSet diagonal_stops(std::uint32_t square, SquareSet occupied);
 
 // The squares the piece `code` on `square` could capture on, whatever stands there: the
 // diagonal steps of a pawn (none from its first or last rank), the steps of a knight or king
