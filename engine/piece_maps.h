@@ -46,6 +46,16 @@ SquareSet capture_reach(PieceCode code, std::uint32_t square, SquareSet occupied
 // `targets`: the same answer as a capture generation of that side that holds a move onto one.
 bool side_reaches(const PieceMaps& maps, PieceCode side_king, SquareSet targets);
 
+// The number of squares in a set, counted in the word: without a population-count instruction
+// in the target's base set the library call costs more than this.
+constexpr std::int32_t square_count(SquareSet set)
+{
+    set -= (set >> 1) & 0x5555555555555555ULL;
+    set = (set & 0x3333333333333333ULL) + ((set >> 2) & 0x3333333333333333ULL);
+    set = (set + (set >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return static_cast<std::int32_t>((set * 0x0101010101010101ULL) >> 56);
+}
+
 // Removes the lowest square of a non-empty set and returns its index.
 inline std::uint32_t pop_square(SquareSet& set)
 {

@@ -4,9 +4,8 @@
 
 #include "engine/evaluate.h"
 
-#include <bit>
-
 #include "engine/engine_state.h"
+#include "engine/piece_maps.h"
 
 namespace {
 
@@ -97,7 +96,7 @@ std::int32_t rook_sum(bool white, const PieceMaps& maps, const SquareNode& from)
 {
     const SquareSet reach = orthogonal_reach(square_index(from.file, from.rank), maps.occupied);
     const SquareSet own_rooks = maps.by_code[white ? WHITE_ROOK : BLACK_ROOK];
-    std::int32_t sum = ROOK_SQUARE * std::popcount(reach) + ROOK_SEES_ROOK * std::popcount(reach & own_rooks);
+    std::int32_t sum = ROOK_SQUARE * square_count(reach) + ROOK_SEES_ROOK * square_count(reach & own_rooks);
     constexpr std::uint32_t SEVENTH = 6;
     constexpr std::uint32_t EIGHTH = 7;
     if (relative_rank(from.rank, white) == SEVENTH) {
