@@ -79,11 +79,41 @@ std::int32_t search_child(const Board& board, const PieceMaps& maps, const MoveN
     return value;
 }
 
+// What each piece code is worth as a victim or a promotion, both times the gain weight, and as
+// a mover; the ranks of the king captures, which are never tried, do not matter. A code is
+// masked into the tables: a rank only decides which move is tried first, never a value.
+constexpr std::uint32_t WEIGHT_CODES = 16;
+constexpr PieceCode WEIGHT_MASK = WEIGHT_CODES - 1;
+static_assert(BLACK_PAWN < WEIGHT_CODES);
+
+struct TryWeights {
+    std::int32_t victim[WEIGHT_CODES];
+    std::int32_t promotion[WEIGHT_CODES];
+    std::int32_t mover[WEIGHT_CODES];
+};
+
+constexpr TryWeights try_weights()
+{
+    TryWeights weights{};
+    constexpr std::int32_t VALUES[BLACK_PAWN + 1] = {0,          KING_VALUE,   QUEEN_VALUE,  ROOK_VALUE, BISHOP_VALUE,
+                                                     KNIGHT_VALUE, PAWN_VALUE, KING_VALUE,   QUEEN_VALUE, ROOK_VALUE,
+                                                     BISHOP_VALUE, KNIGHT_VALUE, PAWN_VALUE};
+    for (PieceCode code = EMPTY; code <= BLACK_PAWN; ++code) {
+        weights.victim[code] = VALUES[code] * MOVER_WEIGHT;
+        weights.promotion[code] = code == EMPTY ? 0 : (VALUES[code] - PAWN_VALUE) * MOVER_WEIGHT;
+        weights.mover[code] = VALUES[code];
+    }
+    return weights;
+}
+
+constexpr TryWeights TRY_WEIGHTS = try_weights();
+
 // Rank of a capture in the order the capture search tries them: the greatest gain first, among
 // equal gains the cheapest mover first.
 std::int32_t try_rank(const MoveNode& move)
 {
-    return move_gain(move) * MOVER_WEIGHT - magnitude(piece_value(move.piece));
+    return TRY_WEIGHTS.victim[move.captured & WEIGHT_MASK] + TRY_WEIGHTS.promotion[move.promotion & WEIGHT_MASK] -
+           TRY_WEIGHTS.mover[move.piece & WEIGHT_MASK];
 }
 
 // The untried move of highest rank, the first of equals, relinked in front of `untried` (the
