@@ -88,6 +88,25 @@ std::int32_t leaf_score(Board& board, const PieceMaps& maps)
     return v;
 }
 
+// The square sets of a depth-1 node, built at its first leaf and shared by all of them.
+struct LeafMaps {
+    PieceMaps maps;
+    bool built;
+};
+
+// The score of the leaf `child` that `move` played on `board` gave; its square sets follow
+// from the node's by the move.
+std::int32_t leaf_child_score(const Board& board, LeafMaps& node, const MoveNode& move, Board& child)
+{
+    if (!node.built) {
+        node.maps = piece_maps(board);
+        node.built = true;
+    }
+    PieceMaps maps = node.maps;
+    play_on_maps(maps, board, move, child);
+    return leaf_score(child, maps);
+}
+
 }  // namespace
 
 std::int32_t aspiration_half_width(std::uint32_t depth)
@@ -143,9 +162,7 @@ std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std
     const MoveNode* best_node = list;
     NodeStatus status = NodeStatus::unsettled;
     PvLine child_line;
-    // At depth 1 every child is a leaf; its square sets follow from this node's, built once.
-    PieceMaps maps{};
-    bool maps_built = false;
+    LeafMaps leaf_maps{};
 
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         if (at_root && move != list) {
@@ -156,14 +173,8 @@ std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std
         tracking_do_move(*move);
         std::int32_t v = 0;
         if (depth == 1) {
-            if (!maps_built) {
-                maps = piece_maps(board);
-                maps_built = true;
-            }
-            PieceMaps child_maps = maps;
-            play_on_maps(child_maps, board, *move, *child);
             child_line.count = 0;
-            v = -leaf_score(*child, child_maps);
+            v = -leaf_child_score(board, leaf_maps, *move, *child);
         } else {
             v = -alpha_beta(*child, -beta, -alpha, static_cast<std::uint16_t>(depth - 1), child_line);
         }
