@@ -162,7 +162,7 @@ void evaluate_middlegame(const Board& board, const PieceMaps& maps)
     eval_pawn_centralisation();
     eval_pawn_structure();
     eval_knight_centralisation();
-    eval_bishop_diagonals(board, MIDDLEGAME_BISHOP_WEIGHT);
+    eval_bishop_diagonals(board, maps, MIDDLEGAME_BISHOP_WEIGHT);
     eval_rooks(maps);
     eval_rook_tropism();
     eval_rook_files();
@@ -178,7 +178,7 @@ void evaluate_endgame(const Board& board, const PieceMaps& maps)
     eval_pawn_advancement(ENDGAME_PAWN_ADVANCE);
     eval_pawn_structure();
     eval_knight_centralisation();
-    eval_bishop_diagonals(board, ENDGAME_BISHOP_WEIGHT);
+    eval_bishop_diagonals(board, maps, ENDGAME_BISHOP_WEIGHT);
     eval_rooks(maps);
     eval_rook_tropism();
     eval_rook_files();

@@ -24,7 +24,7 @@ void eval_targets();
 
 // Piece terms.
 void eval_knight_centralisation();
-void eval_bishop_diagonals(const Board& board, std::int32_t w);
+void eval_bishop_diagonals(const Board& board, const PieceMaps& maps, std::int32_t w);
 void eval_rooks(const PieceMaps& maps);
 void eval_rook_files();
 void eval_rook_tropism();

@@ -89,6 +89,20 @@ constexpr auto BLACK_PAWN_REACH = pawn_table(-1);
 constexpr RayTable ORTHOGONAL_REACH = ray_table(ORTHOGONAL_RAYS);
 constexpr RayTable DIAGONAL_REACH = ray_table(DIAGONAL_RAYS);
 
+// The four diagonal rays of each square joined, as an empty board shows them.
+constexpr std::array<SquareSet, BOARD_SQUARES> diagonal_lines_table()
+{
+    std::array<SquareSet, BOARD_SQUARES> table{};
+    for (std::uint32_t square = 0; square < BOARD_SQUARES; ++square) {
+        for (std::uint32_t ray = 0; ray < 4; ++ray) {
+            table[square] |= DIAGONAL_REACH[ray][square];
+        }
+    }
+    return table;
+}
+
+constexpr auto DIAGONAL_LINES = diagonal_lines_table();
+
 // The squares of four rays from `square`, each cut behind its first occupied square.
 SquareSet slide_reach(const RayTable& rays, std::uint32_t square, SquareSet occupied)
 {
@@ -238,6 +252,8 @@ SquareSet diagonal_reach(std::uint32_t square, SquareSet occupied)
 {
     return slide_reach(DIAGONAL_REACH, square, occupied);
 }
+
+SquareSet diagonal_lines(std::uint32_t square) { return DIAGONAL_LINES[square]; }
 
 SquareSet orthogonal_stops(std::uint32_t square, SquareSet occupied)
 {

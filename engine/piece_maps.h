@@ -32,6 +32,9 @@ SquareSet knight_reach(std::uint32_t square);
 SquareSet pawn_reach(PieceCode pawn, std::uint32_t square);
 SquareSet orthogonal_reach(std::uint32_t square, SquareSet occupied);
 SquareSet diagonal_reach(std::uint32_t square, SquareSet occupied);
+// Every square of the diagonals through `square` (itself aside), whatever stands on them.
+SquareSet diagonal_lines(std::uint32_t square);
+
 // The first occupied square of each ray from `square`: of the reach, the squares a slider
 // could capture on.
 SquareSet orthogonal_stops(std::uint32_t square, SquareSet occupied);

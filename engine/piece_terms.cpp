@@ -72,21 +72,16 @@ PieceCode square_content(const Board& board, std::uint32_t file, std::uint32_t r
     return board.squares[square_index(file, rank)];
 }
 
-// A bishop's sum on the four diagonals from `from`, to the edge whatever stands between.
-std::int32_t bishop_sum(bool white, const Board& board, const SquareNode& from)
+// A bishop's sum on the four diagonals from `from`, to the edge whatever stands between: one
+// for every square, and what stands on the occupied ones.
+std::int32_t bishop_sum(bool white, const Board& board, const PieceMaps& maps, const SquareNode& from)
 {
-    constexpr std::int32_t STEPS[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-    std::int32_t sum = BISHOP_START;
-    for (const auto& step : STEPS) {
-        std::int32_t file = static_cast<std::int32_t>(from.file) + step[0];
-        std::int32_t rank = static_cast<std::int32_t>(from.rank) + step[1];
-        while (file >= 0 && file <= BOARD_EDGE && rank >= 0 && rank <= BOARD_EDGE) {
-            const SquareNode square{static_cast<std::uint32_t>(file), static_cast<std::uint32_t>(rank), nullptr,
-                                    nullptr};
-            sum += BISHOP_SQUARE + diagonal_square_value(white, board, square);
-            file += step[0];
-            rank += step[1];
-        }
+    const SquareSet lines = diagonal_lines(square_index(from.file, from.rank));
+    std::int32_t sum = BISHOP_START + BISHOP_SQUARE * square_count(lines);
+    for (SquareSet pieces = lines & maps.occupied; pieces != 0;) {
+        const std::uint32_t square = pop_square(pieces);
+        const SquareNode node{square / 8, square % 8, nullptr, nullptr};
+        sum += diagonal_square_value(white, board, node);
     }
     return sum;
 }
@@ -237,13 +232,13 @@ void eval_knight_centralisation()
 }
 
 // Bishops: w times what their four diagonals hold, seen through every piece.
-void eval_bishop_diagonals(const Board& board, std::int32_t w)
+void eval_bishop_diagonals(const Board& board, const PieceMaps& maps, std::int32_t w)
 {
     for (const SquareNode* bishop = eval_state.white_bishop_list; bishop != nullptr; bishop = bishop->next) {
-        eval_state.eval_accumulator += w * bishop_sum(true, board, *bishop);
+        eval_state.eval_accumulator += w * bishop_sum(true, board, maps, *bishop);
     }
     for (const SquareNode* bishop = eval_state.black_bishop_list; bishop != nullptr; bishop = bishop->next) {
-        eval_state.eval_accumulator -= w * bishop_sum(false, board, *bishop);
+        eval_state.eval_accumulator -= w * bishop_sum(false, board, maps, *bishop);
     }
 }
 

@@ -26,8 +26,8 @@ struct TermCase {
 };
 
 const BoardTerm KNIGHTS = [](const Board&) { eval_knight_centralisation(); };
-const BoardTerm BISHOPS_1 = [](const Board& board) { eval_bishop_diagonals(board, 1); };
-const BoardTerm BISHOPS_3 = [](const Board& board) { eval_bishop_diagonals(board, 3); };
+const BoardTerm BISHOPS_1 = [](const Board& board) { eval_bishop_diagonals(board, piece_maps(board), 1); };
+const BoardTerm BISHOPS_3 = [](const Board& board) { eval_bishop_diagonals(board, piece_maps(board), 3); };
 const BoardTerm ROOKS = [](const Board& board) { eval_rooks(piece_maps(board)); };
 const BoardTerm ROOK_FILES = [](const Board&) { eval_rook_files(); };
 const BoardTerm ROOK_TROPISM = [](const Board&) { eval_rook_tropism(); };
