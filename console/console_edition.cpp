@@ -9,7 +9,7 @@ Board* edition_make_move_copy(const Board& board, const MoveNode& move) { return
 
 MoveList edition_generate_moves(const Board& board) { return console_generate_moves(board); }
 
-MoveList edition_generate_captures(const Board& board) { return console_generate_captures(board); }
+MoveList edition_generate_captures(const Board& board, const PieceMaps&) { return console_generate_captures(board); }
 
 const std::int32_t ISOLATED_PAWN_PENALTY = 20;
 const std::int32_t OPENING_EARLY_QUEEN_WEIGHT = 7;

@@ -77,11 +77,12 @@ void push_stale_en_passant(MoveList& list, const Board& board, PieceCode pawn, s
 
 }  // namespace
 
-MoveList generate_capture_set(const Board& board)
+MoveList generate_capture_set(const Board& board) { return generate_capture_set(board, piece_maps(board)); }
+
+MoveList generate_capture_set(const Board& board, const PieceMaps& maps)
 {
     const bool white = board.side_to_move == SIDE_WHITE;
     const PieceCode own_king = white ? WHITE_KING : BLACK_KING;
-    const PieceMaps maps = piece_maps(board);
     const SquareSet enemy = side_squares(maps, other_king(own_king));
     MoveList list = nullptr;
     // Each kind of piece on its own, so that no square asks which kind stands on it.
@@ -97,17 +98,17 @@ MoveList generate_capture_set(const Board& board)
     const PieceCode queen = own_king + 1;
     for (SquareSet pieces = maps.by_code[queen]; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
-        push_captures(queen, from, orthogonal_reach(from, maps.occupied) | diagonal_reach(from, maps.occupied));
+        push_captures(queen, from, orthogonal_stops(from, maps.occupied) | diagonal_stops(from, maps.occupied));
     }
     const PieceCode rook = own_king + 2;
     for (SquareSet pieces = maps.by_code[rook]; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
-        push_captures(rook, from, orthogonal_reach(from, maps.occupied));
+        push_captures(rook, from, orthogonal_stops(from, maps.occupied));
     }
     const PieceCode bishop = own_king + 3;
     for (SquareSet pieces = maps.by_code[bishop]; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
-        push_captures(bishop, from, diagonal_reach(from, maps.occupied));
+        push_captures(bishop, from, diagonal_stops(from, maps.occupied));
     }
     const PieceCode knight = own_king + 4;
     for (SquareSet pieces = maps.by_code[knight]; pieces != 0;) {

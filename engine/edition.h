@@ -7,6 +7,7 @@
 
 #include "engine/board.h"
 #include "engine/move.h"
+#include "engine/piece_maps.h"
 
 // Copy-make as the edition plays it.
 Board* edition_make_move_copy(const Board& board, const MoveNode& move);
@@ -15,8 +16,8 @@ Board* edition_make_move_copy(const Board& board, const MoveNode& move);
 MoveList edition_generate_moves(const Board& board);
 
 // Captures and last-rank pawn moves, in an order of the edition's choosing (the capture search
-// depends on the set alone).
-MoveList edition_generate_captures(const Board& board);
+// depends on the set alone). `maps` are the square sets of `board`, for an edition that uses them.
+MoveList edition_generate_captures(const Board& board, const PieceMaps& maps);
 
 // The evaluation's edition values.
 extern const std::int32_t ISOLATED_PAWN_PENALTY;

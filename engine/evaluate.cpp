@@ -142,13 +142,13 @@ std::int32_t development_score(const std::uint32_t (&home)[FILE_COUNT], const Sq
     return DEVELOPED_MINOR_BONUS * developed - w * early_queen - attackers * castle_weight;
 }
 
-void evaluate_opening(const Board& board)
+void evaluate_opening(const Board& board, const PieceMaps& maps)
 {
     eval_centre_pawns(board);
     eval_pawn_centralisation();
     eval_pawn_structure();
     eval_knight_centralisation();
-    eval_rooks(board);
+    eval_rooks(maps);
     eval_rook_files();
     eval_queen_centralisation(OPENING_QUEEN_CENTRALISATION);
     eval_king_safety(board);
@@ -157,13 +157,13 @@ void evaluate_opening(const Board& board)
     eval_mobility(OPENING_MOBILITY_WEIGHT);
 }
 
-void evaluate_middlegame(const Board& board)
+void evaluate_middlegame(const Board& board, const PieceMaps& maps)
 {
     eval_pawn_centralisation();
     eval_pawn_structure();
     eval_knight_centralisation();
-    eval_bishop_diagonals(board, MIDDLEGAME_BISHOP_WEIGHT);
-    eval_rooks(board);
+    eval_bishop_diagonals(board, maps, MIDDLEGAME_BISHOP_WEIGHT);
+    eval_rooks(maps);
     eval_rook_tropism();
     eval_rook_files();
     eval_queen_tropism();
@@ -173,13 +173,13 @@ void evaluate_middlegame(const Board& board)
     eval_mobility(MIDDLEGAME_MOBILITY_WEIGHT);
 }
 
-void evaluate_endgame(const Board& board)
+void evaluate_endgame(const Board& board, const PieceMaps& maps)
 {
     eval_pawn_advancement(ENDGAME_PAWN_ADVANCE);
     eval_pawn_structure();
     eval_knight_centralisation();
-    eval_bishop_diagonals(board, ENDGAME_BISHOP_WEIGHT);
-    eval_rooks(board);
+    eval_bishop_diagonals(board, maps, ENDGAME_BISHOP_WEIGHT);
+    eval_rooks(maps);
     eval_rook_tropism();
     eval_rook_files();
     eval_queen_centralisation(ENDGAME_QUEEN_CENTRALISATION);
@@ -189,12 +189,12 @@ void evaluate_endgame(const Board& board)
     eval_mobility(ENDGAME_MOBILITY_WEIGHT);
 }
 
-void evaluate_late_endgame(const Board& board)
+void evaluate_late_endgame(const PieceMaps& maps)
 {
     eval_pawn_advancement(LATE_ENDGAME_PAWN_ADVANCE);
     eval_pawn_structure();
     eval_knight_centralisation();
-    eval_rooks(board);
+    eval_rooks(maps);
     eval_rook_tropism();
     eval_queen_centralisation(LATE_ENDGAME_QUEEN_CENTRALISATION);
     eval_queen_tropism();
@@ -207,22 +207,24 @@ void evaluate_late_endgame(const Board& board)
 
 // The positional score of `board` from its side to move's view, by the phase of the running
 // search. The evaluation state must describe `board`.
-std::int32_t evaluate_position(const Board& board)
+std::int32_t evaluate_position(const Board& board) { return evaluate_position(board, piece_maps(board)); }
+
+std::int32_t evaluate_position(const Board& board, const PieceMaps& maps)
 {
     count_pawns_per_file();
     eval_state.eval_accumulator = 0;
     switch (search_state.game_phase) {
     case PHASE_OPENING:
-        evaluate_opening(board);
+        evaluate_opening(board, maps);
         break;
     case PHASE_MIDDLEGAME:
-        evaluate_middlegame(board);
+        evaluate_middlegame(board, maps);
         break;
     case PHASE_ENDGAME:
-        evaluate_endgame(board);
+        evaluate_endgame(board, maps);
         break;
     case PHASE_LATE_ENDGAME:
-        evaluate_late_endgame(board);
+        evaluate_late_endgame(maps);
         break;
     case PHASE_MATING:
         eval_mop_up();

@@ -5,9 +5,12 @@
 #include <cstdint>
 
 #include "engine/board.h"
+#include "engine/piece_maps.h"
 #include "engine/square_node.h"
 
 std::int32_t evaluate_position(const Board& board);
+// The same, from the square sets `maps` of `board`.
+std::int32_t evaluate_position(const Board& board, const PieceMaps& maps);
 
 void count_pawns_per_file();
 
@@ -21,8 +24,8 @@ void eval_targets();
 
 // Piece terms.
 void eval_knight_centralisation();
-void eval_bishop_diagonals(const Board& board, std::int32_t w);
-void eval_rooks(const Board& board);
+void eval_bishop_diagonals(const Board& board, const PieceMaps& maps, std::int32_t w);
+void eval_rooks(const PieceMaps& maps);
 void eval_rook_files();
 void eval_rook_tropism();
 void eval_queen_centralisation(std::int32_t k);

@@ -89,6 +89,20 @@ constexpr auto BLACK_PAWN_REACH = pawn_table(-1);
 constexpr RayTable ORTHOGONAL_REACH = ray_table(ORTHOGONAL_RAYS);
 constexpr RayTable DIAGONAL_REACH = ray_table(DIAGONAL_RAYS);
 
+// The four diagonal rays of each square joined, as an empty board shows them.
+constexpr std::array<SquareSet, BOARD_SQUARES> diagonal_lines_table()
+{
+    std::array<SquareSet, BOARD_SQUARES> table{};
+    for (std::uint32_t square = 0; square < BOARD_SQUARES; ++square) {
+        for (std::uint32_t ray = 0; ray < 4; ++ray) {
+            table[square] |= DIAGONAL_REACH[ray][square];
+        }
+    }
+    return table;
+}
+
+constexpr auto DIAGONAL_LINES = diagonal_lines_table();
+
 // The squares of four rays from `square`, each cut behind its first occupied square.
 SquareSet slide_reach(const RayTable& rays, std::uint32_t square, SquareSet occupied)
 {
@@ -104,6 +118,20 @@ SquareSet slide_reach(const RayTable& rays, std::uint32_t square, SquareSet occu
         reach |= line;
     }
     return reach;
+}
+
+// The first occupied square of each of four rays from `square`.
+SquareSet slide_stops(const RayTable& rays, std::uint32_t square, SquareSet occupied)
+{
+    SquareSet stops = 0;
+    for (std::uint32_t ray = 0; ray < GROWING_RAYS; ++ray) {
+        const SquareSet blockers = rays[ray][square] & occupied;
+        stops |= blockers & (SquareSet{0} - blockers);
+    }
+    for (std::uint32_t ray = GROWING_RAYS; ray < 4; ++ray) {
+        stops |= std::bit_floor(rays[ray][square] & occupied);
+    }
+    return stops;
 }
 
 // Spreads the low 32 bits of `x` to the even bits.
@@ -164,6 +192,42 @@ PieceMaps piece_maps(const Board& board)
     return maps;
 }
 
+namespace {
+
+// The set a square's code is sorted into, as piece_maps sorts it.
+std::uint32_t code_set(PieceCode code) { return code <= BLACK_PAWN ? code : EMPTY; }
+
+// `square` changes from `before` to `after`.
+void replace_on_square(PieceMaps& maps, std::uint32_t square, PieceCode before, PieceCode after)
+{
+    const SquareSet bit = SquareSet{1} << square;
+    if (before != EMPTY) {
+        maps.by_code[code_set(before)] &= ~bit;
+        maps.occupied &= ~bit;
+    }
+    if (after != EMPTY) {
+        maps.by_code[code_set(after)] |= bit;
+        maps.occupied |= bit;
+    }
+}
+
+}  // namespace
+
+void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& move, const Board& child)
+{
+    const std::uint32_t from = square_index(move.from.file, move.from.rank);
+    const std::uint32_t to = square_index(move.to.file, move.to.rank);
+    // A king leaving its home square may bring a rook along; en passant empties a third square.
+    const bool king_from_home = (move.piece == WHITE_KING && from == square_index(4, 0)) ||
+                                (move.piece == BLACK_KING && from == square_index(4, 7));
+    if (move.en_passant != 0 || king_from_home || from == to) {
+        maps = piece_maps(child);
+        return;
+    }
+    replace_on_square(maps, from, board.squares[from], EMPTY);
+    replace_on_square(maps, to, board.squares[to], move.promotion != EMPTY ? move.promotion : move.piece);
+}
+
 SquareSet side_squares(const PieceMaps& maps, PieceCode side_king)
 {
     return maps.by_code[side_king] | maps.by_code[side_king + 1] | maps.by_code[side_king + 2] |
@@ -187,6 +251,18 @@ SquareSet orthogonal_reach(std::uint32_t square, SquareSet occupied)
 SquareSet diagonal_reach(std::uint32_t square, SquareSet occupied)
 {
     return slide_reach(DIAGONAL_REACH, square, occupied);
+}
+
+SquareSet diagonal_lines(std::uint32_t square) { return DIAGONAL_LINES[square]; }
+
+SquareSet orthogonal_stops(std::uint32_t square, SquareSet occupied)
+{
+    return slide_stops(ORTHOGONAL_REACH, square, occupied);
+}
+
+SquareSet diagonal_stops(std::uint32_t square, SquareSet occupied)
+{
+    return slide_stops(DIAGONAL_REACH, square, occupied);
 }
 
 SquareSet capture_reach(PieceCode code, std::uint32_t square, SquareSet occupied)

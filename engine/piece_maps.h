@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/board.h"
+#include "engine/move.h"
 
 using SquareSet = std::uint64_t;
 
@@ -17,6 +18,11 @@ struct PieceMaps {
 // The square sets of `board`.
 PieceMaps piece_maps(const Board& board);
 
+// Turns `maps`, the square sets of `board`, into those of `child`, the board that `move` played
+// on `board` gave: changed where the move's squares changed, built afresh after castling or en
+// passant.
+void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& move, const Board& child);
+
 // The six pieces of the side whose king is `side_king`.
 SquareSet side_squares(const PieceMaps& maps, PieceCode side_king);
 
@@ -26,6 +32,13 @@ SquareSet knight_reach(std::uint32_t square);
 SquareSet pawn_reach(PieceCode pawn, std::uint32_t square);
 SquareSet orthogonal_reach(std::uint32_t square, SquareSet occupied);
 SquareSet diagonal_reach(std::uint32_t square, SquareSet occupied);
+// Every square of the diagonals through `square` (itself aside), whatever stands on them.
+SquareSet diagonal_lines(std::uint32_t square);
+
+// The first occupied square of each ray from `square`: of the reach, the squares a slider
+// could capture on.
+SquareSet orthogonal_stops(std::uint32_t square, SquareSet occupied);
+SquareSet diagonal_stops(std::uint32_t square, SquareSet occupied);
 
 // The squares the piece `code` on `square` could capture on, whatever stands there: the
 // diagonal steps of a pawn (none from its first or last rank), the steps of a knight or king
@@ -35,6 +48,16 @@ SquareSet capture_reach(PieceCode code, std::uint32_t square, SquareSet occupied
 // True when some piece of the side whose king is `side_king` could capture on one of
 // `targets`: the same answer as a capture generation of that side that holds a move onto one.
 bool side_reaches(const PieceMaps& maps, PieceCode side_king, SquareSet targets);
+
+// The number of squares in a set, counted in the word: without a population-count instruction
+// in the target's base set the library call costs more than this.
+constexpr std::int32_t square_count(SquareSet set)
+{
+    set -= (set >> 1) & 0x5555555555555555ULL;
+    set = (set & 0x3333333333333333ULL) + ((set >> 2) & 0x3333333333333333ULL);
+    set = (set + (set >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return static_cast<std::int32_t>((set * 0x0101010101010101ULL) >> 56);
+}
 
 // Removes the lowest square of a non-empty set and returns its index.
 inline std::uint32_t pop_square(SquareSet& set)

@@ -5,6 +5,7 @@
 #include "engine/evaluate.h"
 
 #include "engine/engine_state.h"
+#include "engine/piece_maps.h"
 
 namespace {
 
@@ -71,48 +72,26 @@ PieceCode square_content(const Board& board, std::uint32_t file, std::uint32_t r
     return board.squares[square_index(file, rank)];
 }
 
-// A bishop's sum on the four diagonals from `from`, to the edge whatever stands between.
-std::int32_t bishop_sum(bool white, const Board& board, const SquareNode& from)
+// A bishop's sum on the four diagonals from `from`, to the edge whatever stands between: one
+// for every square, and what stands on the occupied ones.
+std::int32_t bishop_sum(bool white, const Board& board, const PieceMaps& maps, const SquareNode& from)
 {
-    constexpr std::int32_t STEPS[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-    std::int32_t sum = BISHOP_START;
-    for (const auto& step : STEPS) {
-        std::int32_t file = static_cast<std::int32_t>(from.file) + step[0];
-        std::int32_t rank = static_cast<std::int32_t>(from.rank) + step[1];
-        while (file >= 0 && file <= BOARD_EDGE && rank >= 0 && rank <= BOARD_EDGE) {
-            const SquareNode square{static_cast<std::uint32_t>(file), static_cast<std::uint32_t>(rank), nullptr,
-                                    nullptr};
-            sum += BISHOP_SQUARE + diagonal_square_value(white, board, square);
-            file += step[0];
-            rank += step[1];
-        }
+    const SquareSet lines = diagonal_lines(square_index(from.file, from.rank));
+    std::int32_t sum = BISHOP_START + BISHOP_SQUARE * square_count(lines);
+    for (SquareSet pieces = lines & maps.occupied; pieces != 0;) {
+        const std::uint32_t square = pop_square(pieces);
+        const SquareNode node{square / 8, square % 8, nullptr, nullptr};
+        sum += diagonal_square_value(white, board, node);
     }
     return sum;
 }
 
 // A rook's sum along its four rays, each ending on the first piece met, plus the seventh rank.
-std::int32_t rook_sum(bool white, const Board& board, const SquareNode& from)
+std::int32_t rook_sum(bool white, const PieceMaps& maps, const SquareNode& from)
 {
-    constexpr std::int32_t STEPS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    const PieceCode own_rook = white ? WHITE_ROOK : BLACK_ROOK;
-    std::int32_t sum = 0;
-    for (const auto& step : STEPS) {
-        std::int32_t file = static_cast<std::int32_t>(from.file) + step[0];
-        std::int32_t rank = static_cast<std::int32_t>(from.rank) + step[1];
-        while (file >= 0 && file <= BOARD_EDGE && rank >= 0 && rank <= BOARD_EDGE) {
-            sum += ROOK_SQUARE;
-            const PieceCode content =
-                square_content(board, static_cast<std::uint32_t>(file), static_cast<std::uint32_t>(rank));
-            if (content != EMPTY) {
-                if (content == own_rook) {
-                    sum += ROOK_SEES_ROOK;
-                }
-                break;
-            }
-            file += step[0];
-            rank += step[1];
-        }
-    }
+    const SquareSet reach = orthogonal_reach(square_index(from.file, from.rank), maps.occupied);
+    const SquareSet own_rooks = maps.by_code[white ? WHITE_ROOK : BLACK_ROOK];
+    std::int32_t sum = ROOK_SQUARE * square_count(reach) + ROOK_SEES_ROOK * square_count(reach & own_rooks);
     constexpr std::uint32_t SEVENTH = 6;
     constexpr std::uint32_t EIGHTH = 7;
     if (relative_rank(from.rank, white) == SEVENTH) {
@@ -253,24 +232,24 @@ void eval_knight_centralisation()
 }
 
 // Bishops: w times what their four diagonals hold, seen through every piece.
-void eval_bishop_diagonals(const Board& board, std::int32_t w)
+void eval_bishop_diagonals(const Board& board, const PieceMaps& maps, std::int32_t w)
 {
     for (const SquareNode* bishop = eval_state.white_bishop_list; bishop != nullptr; bishop = bishop->next) {
-        eval_state.eval_accumulator += w * bishop_sum(true, board, *bishop);
+        eval_state.eval_accumulator += w * bishop_sum(true, board, maps, *bishop);
     }
     for (const SquareNode* bishop = eval_state.black_bishop_list; bishop != nullptr; bishop = bishop->next) {
-        eval_state.eval_accumulator -= w * bishop_sum(false, board, *bishop);
+        eval_state.eval_accumulator -= w * bishop_sum(false, board, maps, *bishop);
     }
 }
 
 // Rooks: squares they see, connected rooks, and the seventh rank.
-void eval_rooks(const Board& board)
+void eval_rooks(const PieceMaps& maps)
 {
     for (const SquareNode* rook = eval_state.white_rook_list; rook != nullptr; rook = rook->next) {
-        eval_state.eval_accumulator += rook_sum(true, board, *rook);
+        eval_state.eval_accumulator += rook_sum(true, maps, *rook);
     }
     for (const SquareNode* rook = eval_state.black_rook_list; rook != nullptr; rook = rook->next) {
-        eval_state.eval_accumulator -= rook_sum(false, board, *rook);
+        eval_state.eval_accumulator -= rook_sum(false, maps, *rook);
     }
 }
 

@@ -53,15 +53,16 @@ void adjust_pawn_count(PieceCode pawn, std::int32_t delta)
     }
 }
 
-std::int32_t search_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth,
-                             std::int32_t standing);
+std::int32_t search_captures(const Board& board, const PieceMaps& maps, std::int32_t alpha, std::int32_t beta,
+                             std::uint16_t depth, std::int32_t standing);
 
 // Searches the position after `move` with the given window (already from the child's view)
 // and returns the value from the mover's view. A child that stands pat (at depth 0, or with
 // its material at or above its beta) is worth its material alone, which needs no board of its
-// own; any other plays the move on a copy and searches that.
-std::int32_t search_child(const Board& board, const MoveNode& move, std::int32_t child_alpha, std::int32_t child_beta,
-                          std::uint16_t child_depth)
+// own; any other plays the move on a copy and searches that, with its square sets changed from
+// `maps`, the sets of `board`.
+std::int32_t search_child(const Board& board, const PieceMaps& maps, const MoveNode& move, std::int32_t child_alpha,
+                          std::int32_t child_beta, std::uint16_t child_depth)
 {
     material_do_move(move);
     const std::int32_t standing = material_for_side(board.side_to_move == SIDE_WHITE ? SIDE_BLACK : SIDE_WHITE);
@@ -70,17 +71,49 @@ std::int32_t search_child(const Board& board, const MoveNode& move, std::int32_t
         return -standing;
     }
     Board* const child = edition_make_move_copy(board, move);
-    const std::int32_t value = -search_captures(*child, child_alpha, child_beta, child_depth, standing);
+    PieceMaps child_maps = maps;
+    play_on_maps(child_maps, board, move, *child);
+    const std::int32_t value = -search_captures(*child, child_maps, child_alpha, child_beta, child_depth, standing);
     release_board(child);
     material_undo_move(move);
     return value;
 }
 
+// What each piece code is worth as a victim or a promotion, both times the gain weight, and as
+// a mover; the ranks of the king captures, which are never tried, do not matter. A code is
+// masked into the tables: a rank only decides which move is tried first, never a value.
+constexpr std::uint32_t WEIGHT_CODES = 16;
+constexpr PieceCode WEIGHT_MASK = WEIGHT_CODES - 1;
+static_assert(BLACK_PAWN < WEIGHT_CODES);
+
+struct TryWeights {
+    std::int32_t victim[WEIGHT_CODES];
+    std::int32_t promotion[WEIGHT_CODES];
+    std::int32_t mover[WEIGHT_CODES];
+};
+
+constexpr TryWeights try_weights()
+{
+    TryWeights weights{};
+    constexpr std::int32_t VALUES[BLACK_PAWN + 1] = {0,          KING_VALUE,   QUEEN_VALUE,  ROOK_VALUE, BISHOP_VALUE,
+                                                     KNIGHT_VALUE, PAWN_VALUE, KING_VALUE,   QUEEN_VALUE, ROOK_VALUE,
+                                                     BISHOP_VALUE, KNIGHT_VALUE, PAWN_VALUE};
+    for (PieceCode code = EMPTY; code <= BLACK_PAWN; ++code) {
+        weights.victim[code] = VALUES[code] * MOVER_WEIGHT;
+        weights.promotion[code] = code == EMPTY ? 0 : (VALUES[code] - PAWN_VALUE) * MOVER_WEIGHT;
+        weights.mover[code] = VALUES[code];
+    }
+    return weights;
+}
+
+constexpr TryWeights TRY_WEIGHTS = try_weights();
+
 // Rank of a capture in the order the capture search tries them: the greatest gain first, among
 // equal gains the cheapest mover first.
 std::int32_t try_rank(const MoveNode& move)
 {
-    return move_gain(move) * MOVER_WEIGHT - magnitude(piece_value(move.piece));
+    return TRY_WEIGHTS.victim[move.captured & WEIGHT_MASK] + TRY_WEIGHTS.promotion[move.promotion & WEIGHT_MASK] -
+           TRY_WEIGHTS.mover[move.piece & WEIGHT_MASK];
 }
 
 // The untried move of highest rank, the first of equals, relinked in front of `untried` (the
@@ -114,11 +147,11 @@ const MoveNode* take_next_to_try(MoveList* list, MoveNode*& untried)
 }
 
 // The captures of a node that did not stand pat, from its own material `standing`.
-std::int32_t search_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth,
-                             std::int32_t standing)
+std::int32_t search_captures(const Board& board, const PieceMaps& maps, std::int32_t alpha, std::int32_t beta,
+                             std::uint16_t depth, std::int32_t standing)
 {
     std::int32_t best = standing;
-    MoveList list = edition_generate_captures(board);
+    MoveList list = edition_generate_captures(board, maps);
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         if (captures_king(*move)) {
             free_move_list(&list);
@@ -129,7 +162,7 @@ std::int32_t search_captures(const Board& board, std::int32_t alpha, std::int32_
     for (MoveNode* untried = list; untried != nullptr;) {
         const MoveNode* const move = take_next_to_try(&list, untried);
         const std::int32_t floor = alpha > best ? alpha : best;
-        const std::int32_t value = search_child(board, *move, -beta, -floor, child_depth);
+        const std::int32_t value = search_child(board, maps, *move, -beta, -floor, child_depth);
         if (value > best) {
             best = value;
             if (best >= beta) {
@@ -177,7 +210,7 @@ bool holds_capturing_promotion(const MoveNode* list)
 
 // The leaf through every move, gain-ordered: all of them when a capture is threatened, else
 // the leading captures and promotions from the stand-pat value.
-std::int32_t best_through_ordered_moves(Board& board, bool threatened)
+std::int32_t best_through_ordered_moves(Board& board, const PieceMaps& maps, bool threatened)
 {
     MoveList list = edition_generate_moves(board);
     order_moves_by_gain(&list);
@@ -191,7 +224,7 @@ std::int32_t best_through_ordered_moves(Board& board, bool threatened)
         best = material_score(board);
     }
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
-        const std::int32_t value = search_child(board, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
+        const std::int32_t value = search_child(board, maps, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
         if (value > best) {
             best = value;
         }
@@ -204,7 +237,8 @@ std::int32_t best_through_ordered_moves(Board& board, bool threatened)
 // en-passant capture or a capturing promotion, the leading captures and promotions of the
 // gain-ordered list are exactly the moves of the capture list, and the leaf's value is the
 // best of their exact values, whatever order they are tried in.
-std::int32_t best_through_captures(const Board& board, MoveList captures, std::int32_t floor)
+std::int32_t best_through_captures(const Board& board, const PieceMaps& maps, MoveList captures,
+                                   std::int32_t floor)
 {
     for (const MoveNode* move = captures; move != nullptr; move = move->next) {
         if (captures_king(*move)) {
@@ -215,7 +249,7 @@ std::int32_t best_through_captures(const Board& board, MoveList captures, std::i
     std::int32_t best = floor;
     for (MoveNode* untried = captures; untried != nullptr;) {
         const MoveNode* const move = take_next_to_try(&captures, untried);
-        const std::int32_t value = search_child(board, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
+        const std::int32_t value = search_child(board, maps, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
         if (value > best) {
             best = value;
         }
@@ -228,10 +262,11 @@ std::int32_t best_through_captures(const Board& board, MoveList captures, std::i
 // promotions first and the quiet moves only while the best stays below the leaf's own
 // material. A quiet move leaves the material as it is, so its child stands pat at exactly
 // that value and no quiet move can be worth more.
-std::int32_t best_when_threatened(const Board& board)
+std::int32_t best_when_threatened(const Board& board, const PieceMaps& maps)
 {
-    std::int32_t best = best_through_captures(board, edition_generate_captures(board), -INFINITE_SCORE);
-    if (best == KING_CAPTURE || best >= material_score(board)) {
+    std::int32_t best = best_through_captures(board, maps, edition_generate_captures(board, maps), -INFINITE_SCORE);
+    const std::int32_t standing = material_score(board);
+    if (best == KING_CAPTURE || best >= standing) {
         return best;
     }
     MoveList list = edition_generate_moves(board);
@@ -239,9 +274,12 @@ std::int32_t best_when_threatened(const Board& board)
         if (captures_or_promotes(*move)) {
             continue;
         }
-        const std::int32_t value = search_child(board, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
+        const std::int32_t value = search_child(board, maps, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
         if (value > best) {
             best = value;
+            if (best >= standing) {
+                break;
+            }
         }
     }
     free_move_list(&list);
@@ -291,33 +329,37 @@ std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32
     if (depth == 0 || standing >= beta) {
         return standing;
     }
-    return search_captures(board, alpha, beta, depth, standing);
+    return search_captures(board, piece_maps(board), alpha, beta, depth, standing);
 }
 
 // The value of a leaf: KING_CAPTURE when its side to move can take the enemy king; else the
 // best material reached through all moves when a capture is threatened, or through the
 // leading captures and promotions from the stand-pat value when none is.
-std::int32_t quiesce_leaf(Board& board)
+std::int32_t quiesce_leaf(Board& board) { return quiesce_leaf(board, piece_maps(board)); }
+
+std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps)
 {
-    const bool threatened = opponent_threatens_capture(board);
+    const bool threatened = opponent_threatens_capture(board, maps);
     if (threatened && board.ep_possible == 0) {
-        return best_when_threatened(board);
+        return best_when_threatened(board, maps);
     }
     if (!threatened && board.ep_possible == 0) {
-        MoveList captures = edition_generate_captures(board);
+        MoveList captures = edition_generate_captures(board, maps);
         if (!holds_capturing_promotion(captures)) {
-            return best_through_captures(board, captures, material_score(board));
+            return best_through_captures(board, maps, captures, material_score(board));
         }
         free_move_list(&captures);
     }
-    return best_through_ordered_moves(board, threatened);
+    return best_through_ordered_moves(board, maps, threatened);
 }
 
 // True when the side not to move could capture anything but a pawn; in the late endgame a
 // pawn capture counts too. Only a capture makes a threat, so the test asks whether that side
 // reaches a victim at all (the en-passant captures, whose destination is empty, aside)
 // instead of listing its moves.
-bool opponent_threatens_capture(const Board& board)
+bool opponent_threatens_capture(const Board& board) { return opponent_threatens_capture(board, piece_maps(board)); }
+
+bool opponent_threatens_capture(const Board& board, const PieceMaps& maps)
 {
     const bool white = board.side_to_move == SIDE_WHITE;
     const bool pawn_captures_count = search_state.game_phase == PHASE_LATE_ENDGAME;
@@ -325,7 +367,6 @@ bool opponent_threatens_capture(const Board& board)
         return true;
     }
     const PieceCode mover_king = white ? WHITE_KING : BLACK_KING;
-    const PieceMaps maps = piece_maps(board);
     SquareSet victims = side_squares(maps, mover_king);
     if (!pawn_captures_count) {
         victims &= ~maps.by_code[white ? WHITE_PAWN : BLACK_PAWN];

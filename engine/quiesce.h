@@ -5,14 +5,19 @@
 
 #include "engine/board.h"
 #include "engine/move.h"
+#include "engine/piece_maps.h"
 
 constexpr std::uint16_t QUIESCE_DEPTH = 6;
 constexpr std::int32_t QSEARCH_KING_CAPTURE = 20000;
 
 std::int32_t quiesce_leaf(Board& board);
+// The same, from the square sets `maps` of `board`.
+std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps);
 std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth);
 std::int32_t material_score(const Board& board);
 void material_do_move(const MoveNode& move);
 void material_undo_move(const MoveNode& move);
 bool opponent_threatens_capture(const Board& board);
+// The same, from the square sets `maps` of `board`.
+bool opponent_threatens_capture(const Board& board, const PieceMaps& maps);
 void keep_leading_captures(MoveList* list);

@@ -9,6 +9,7 @@
 #include "engine/legality.h"
 #include "engine/move_gen.h"
 #include "engine/ordering.h"
+#include "engine/piece_maps.h"
 #include "engine/quiesce.h"
 #include "engine/think.h"
 #include "engine/tracking.h"
@@ -78,13 +79,32 @@ void store_best_move(const MoveNode& move)
     best.next = nullptr;
 }
 
-std::int32_t leaf_score(Board& board)
+std::int32_t leaf_score(Board& board, const PieceMaps& maps)
 {
-    std::int32_t v = quiesce_leaf(board);
+    std::int32_t v = quiesce_leaf(board, maps);
     if (v != KING_CAPTURE) {
-        v += evaluate_position(board);
+        v += evaluate_position(board, maps);
     }
     return v;
+}
+
+// The square sets of a depth-1 node, built at its first leaf and shared by all of them.
+struct LeafMaps {
+    PieceMaps maps;
+    bool built;
+};
+
+// The score of the leaf `child` that `move` played on `board` gave; its square sets follow
+// from the node's by the move.
+std::int32_t leaf_child_score(const Board& board, LeafMaps& node, const MoveNode& move, Board& child)
+{
+    if (!node.built) {
+        node.maps = piece_maps(board);
+        node.built = true;
+    }
+    PieceMaps maps = node.maps;
+    play_on_maps(maps, board, move, child);
+    return leaf_score(child, maps);
 }
 
 }  // namespace
@@ -118,7 +138,7 @@ std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std
 {
     line.count = 0;
     if (depth == 0) {
-        return leaf_score(board);
+        return leaf_score(board, piece_maps(board));
     }
 
     const std::int32_t ply = static_cast<std::int32_t>(search_state.root_depth) - depth;
@@ -142,6 +162,7 @@ std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std
     const MoveNode* best_node = list;
     NodeStatus status = NodeStatus::unsettled;
     PvLine child_line;
+    LeafMaps leaf_maps{};
 
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         if (at_root && move != list) {
@@ -150,7 +171,13 @@ std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std
         }
         Board* child = make_move_copy(board, *move);
         tracking_do_move(*move);
-        std::int32_t v = -alpha_beta(*child, -beta, -alpha, static_cast<std::uint16_t>(depth - 1), child_line);
+        std::int32_t v = 0;
+        if (depth == 1) {
+            child_line.count = 0;
+            v = -leaf_child_score(board, leaf_maps, *move, *child);
+        } else {
+            v = -alpha_beta(*child, -beta, -alpha, static_cast<std::uint16_t>(depth - 1), child_line);
+        }
         if (v == -KING_CAPTURE) {
             if (status == NodeStatus::unsettled) {
                 status = settle_status(board, list);

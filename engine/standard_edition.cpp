@@ -11,7 +11,10 @@ Board* edition_make_move_copy(const Board& board, const MoveNode& move) { return
 MoveList edition_generate_moves(const Board& board) { return generate_moves(board); }
 
 // The capture search tries its moves in an order of its own, so the set is all it needs.
-MoveList edition_generate_captures(const Board& board) { return generate_capture_set(board); }
+MoveList edition_generate_captures(const Board& board, const PieceMaps& maps)
+{
+    return generate_capture_set(board, maps);
+}
 
 const std::int32_t ISOLATED_PAWN_PENALTY = 14;
 const std::int32_t OPENING_EARLY_QUEEN_WEIGHT = 11;

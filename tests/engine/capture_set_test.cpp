@@ -1,5 +1,6 @@
 // The capture set and the square-set capture test answer exactly as the scan-order capture
-// generation does, on every position of a walk through sharp positions.
+// generation does, and the square sets changed by a move equal those built from the board it
+// leads to, on every position of a walk through sharp positions.
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,14 @@ void expect_same_answers(const Board& board, std::string_view where)
     free_move_list(&found);
 }
 
+void expect_same_maps(const PieceMaps& changed, const PieceMaps& built, std::string_view where)
+{
+    EXPECT_EQ(changed.occupied, built.occupied) << where;
+    for (PieceCode code = EMPTY; code <= BLACK_PAWN; ++code) {
+        EXPECT_EQ(changed.by_code[code], built.by_code[code]) << where << " code " << code;
+    }
+}
+
 // Every pseudo-legal line to `depth` (kings may stand attacked or be gone), both sides to move.
 void walk(const Board& board, std::uint32_t depth, std::string_view name)
 {
@@ -72,9 +81,13 @@ void walk(const Board& board, std::uint32_t depth, std::string_view name)
     if (depth == 0 || ::testing::Test::HasFailure()) {
         return;
     }
+    const PieceMaps maps = piece_maps(board);
     MoveList moves = generate_moves(board);
     for (const MoveNode* move = moves; move != nullptr; move = move->next) {
         Board* child = make_move_copy(board, *move);
+        PieceMaps played = maps;
+        play_on_maps(played, board, *move, *child);
+        expect_same_maps(played, piece_maps(*child), name);
         walk(*child, depth - 1, name);
         release_board(child);
     }

@@ -26,9 +26,9 @@ struct TermCase {
 };
 
 const BoardTerm KNIGHTS = [](const Board&) { eval_knight_centralisation(); };
-const BoardTerm BISHOPS_1 = [](const Board& board) { eval_bishop_diagonals(board, 1); };
-const BoardTerm BISHOPS_3 = [](const Board& board) { eval_bishop_diagonals(board, 3); };
-const BoardTerm ROOKS = [](const Board& board) { eval_rooks(board); };
+const BoardTerm BISHOPS_1 = [](const Board& board) { eval_bishop_diagonals(board, piece_maps(board), 1); };
+const BoardTerm BISHOPS_3 = [](const Board& board) { eval_bishop_diagonals(board, piece_maps(board), 3); };
+const BoardTerm ROOKS = [](const Board& board) { eval_rooks(piece_maps(board)); };
 const BoardTerm ROOK_FILES = [](const Board&) { eval_rook_files(); };
 const BoardTerm ROOK_TROPISM = [](const Board&) { eval_rook_tropism(); };
 const BoardTerm QUEENS_OPENING = [](const Board&) { eval_queen_centralisation(-2); };
