@@ -5,6 +5,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/legality.h"
+#include "engine/square_pairs.h"
 
 namespace {
 
@@ -41,41 +42,15 @@ constexpr std::uint64_t flip_diagonal(std::uint64_t x)
     return x;
 }
 
-// Spreads the low 32 bits of `x` to the even bits.
-constexpr std::uint64_t spread_to_even_bits(std::uint64_t x)
-{
-    x &= 0x00000000ffffffffULL;
-    x = (x | x << 16) & 0x0000ffff0000ffffULL;
-    x = (x | x << 8) & 0x00ff00ff00ff00ffULL;
-    x = (x | x << 4) & 0x0f0f0f0f0f0f0f0fULL;
-    x = (x | x << 2) & 0x3333333333333333ULL;
-    x = (x | x << 1) & 0x5555555555555555ULL;
-    return x;
-}
-
-// Bit rank * 8 + file of every square holding a piece of the side whose king is `own_king`.
-// Two squares are tested at once, as the halves of one 64-bit word: a half has its top bit
-// in both sums exactly when its code lies between the side's king and pawn. A code is at
-// most 12, so no half carries into the other. Pair p leaves its first square on bit p and its
-// second on bit 32 + p; the halves are then interleaved into square order and turned.
+// Bit rank * 8 + file of every square holding a piece of the side whose king is `own_king`: a
+// half has its top bit in both sums exactly when its code lies between the side's king and pawn.
 std::uint64_t own_squares(const Board& board, PieceCode own_king)
 {
     constexpr std::uint64_t HALVES = 0x0000000100000001ULL;
-    constexpr std::uint64_t TOPS = 0x8000000080000000ULL;
-    constexpr bool low_first = std::endian::native == std::endian::little;
-    const std::uint64_t from_king = TOPS - own_king * HALVES;
-    const std::uint64_t to_pawn = TOPS + (own_king + 5) * HALVES;
-    std::uint64_t by_pair = 0;
-#pragma GCC unroll 32
-    for (std::uint32_t pair = 0; pair < BOARD_SQUARES / 2; ++pair) {
-        std::uint64_t squares = 0;
-        std::memcpy(&squares, &board.squares[2 * pair], sizeof squares);
-        const std::uint64_t inside = (squares + from_king) & (to_pawn - squares) & TOPS;
-        by_pair |= (inside >> 31) << pair;
-    }
-    const std::uint64_t first = low_first ? by_pair : by_pair >> 32;
-    const std::uint64_t second = low_first ? by_pair >> 32 : by_pair;
-    return flip_diagonal(spread_to_even_bits(first) | spread_to_even_bits(second) << 1);
+    const std::uint64_t from_king = PAIR_TOPS - own_king * HALVES;
+    const std::uint64_t to_pawn = PAIR_TOPS + (own_king + 5) * HALVES;
+    return flip_diagonal(
+        squares_passing(board, [&](std::uint64_t squares) { return (squares + from_king) & (to_pawn - squares); }));
 }
 
 // One step target of a knight or king: skipped when it holds an own piece. An empty target

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/square_pairs.h"
+
 namespace {
 
 struct Step {
@@ -134,37 +136,12 @@ SquareSet slide_stops(const RayTable& rays, std::uint32_t square, SquareSet occu
     return stops;
 }
 
-// Spreads the low 32 bits of `x` to the even bits.
-constexpr std::uint64_t spread_to_even_bits(std::uint64_t x)
-{
-    x &= 0x00000000ffffffffULL;
-    x = (x | x << 16) & 0x0000ffff0000ffffULL;
-    x = (x | x << 8) & 0x00ff00ff00ff00ffULL;
-    x = (x | x << 4) & 0x0f0f0f0f0f0f0f0fULL;
-    x = (x | x << 2) & 0x3333333333333333ULL;
-    x = (x | x << 1) & 0x5555555555555555ULL;
-    return x;
-}
-
-// The squares that hold a piece. Two squares are tested at once, as the halves of one 64-bit
-// word: adding 2^31 - 1 sets a half's top bit exactly when its code is not zero (a code is at
-// most 12, so no half carries into the other). Pair p leaves its halves on bits p and 32 + p,
-// which are then interleaved into square order.
+// The squares that hold a piece: adding 2^31 - 1 sets a half's top bit exactly when its code is
+// not zero.
 SquareSet occupied_squares(const Board& board)
 {
     constexpr std::uint64_t NOT_ZERO = 0x7fffffff7fffffffULL;
-    constexpr std::uint64_t TOPS = 0x8000000080000000ULL;
-    constexpr bool low_first = std::endian::native == std::endian::little;
-    std::uint64_t by_pair = 0;
-#pragma GCC unroll 32
-    for (std::uint32_t pair = 0; pair < BOARD_SQUARES / 2; ++pair) {
-        std::uint64_t squares = 0;
-        std::memcpy(&squares, &board.squares[2 * pair], sizeof squares);
-        by_pair |= ((squares + NOT_ZERO) & TOPS) >> (31 - pair);
-    }
-    const std::uint64_t first = low_first ? by_pair : by_pair >> 32;
-    const std::uint64_t second = low_first ? by_pair >> 32 : by_pair;
-    return spread_to_even_bits(first) | spread_to_even_bits(second) << 1;
+    return squares_passing(board, [](std::uint64_t squares) { return squares + NOT_ZERO; });
 }
 
 // Empties every code's set one word at a time: clearing the array as a whole becomes a string
