@@ -1,6 +1,10 @@
 #include "engine/capture_set.h"
 
+#include <new>
+
+#include "engine/engine_state.h"
 #include "engine/piece_maps.h"
+#include "engine/record_pool.h"
 
 namespace {
 
@@ -12,10 +16,9 @@ constexpr SquareSet LAST_RANK = FIRST_RANK << 7;
 constexpr SquareSet WHITE_PROMOTING = FIRST_RANK << 6;
 constexpr SquareSet BLACK_PROMOTING = FIRST_RANK << 1;
 
-void push_move(MoveList& list, const Board& board, PieceCode piece, std::uint32_t from, std::uint32_t to,
-               PieceCode promotion)
+void link_move(MoveNode* node, MoveList& list, const Board& board, PieceCode piece, std::uint32_t from,
+               std::uint32_t to, PieceCode promotion)
 {
-    MoveNode* node = allocate_move_node();
     node->piece = piece;
     node->from.file = from / 8;
     node->from.rank = from % 8;
@@ -30,6 +33,25 @@ void push_move(MoveList& list, const Board& board, PieceCode piece, std::uint32_
         list->prev = node;
     }
     list = node;
+}
+
+// The move on a node of a pool that had none free: kept out of push_move, whose path through
+// a free record then calls nothing and saves no registers.
+[[gnu::noinline]] void push_move_on_new_node(MoveList& list, const Board& board, PieceCode piece, std::uint32_t from,
+                                             std::uint32_t to, PieceCode promotion)
+{
+    link_move(allocate_move_node(), list, board, piece, from, to, promotion);
+}
+
+void push_move(MoveList& list, const Board& board, PieceCode piece, std::uint32_t from, std::uint32_t to,
+               PieceCode promotion)
+{
+    void* const record = take_free_record(move_node_pool);
+    if (record == nullptr) {
+        push_move_on_new_node(list, board, piece, from, to, promotion);
+        return;
+    }
+    link_move(new (record) MoveNode, list, board, piece, from, to, promotion);
 }
 
 // A pawn one step from the last rank: every move it has is a promotion, the step ahead

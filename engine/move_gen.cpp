@@ -2,9 +2,11 @@
 
 #include <bit>
 #include <cstring>
+#include <new>
 
 #include "engine/engine_state.h"
 #include "engine/legality.h"
+#include "engine/record_pool.h"
 #include "engine/square_pairs.h"
 
 namespace {
@@ -229,16 +231,12 @@ void gen_square_moves(const Board& board, std::uint32_t file, std::uint32_t rank
     }
 }
 
-bool add_move(const Board& board, PieceCode piece, std::uint32_t from_file, std::uint32_t from_rank,
-              std::uint32_t to_file, std::uint32_t to_rank)
+namespace {
+
+void link_move(MoveNode* node, PieceCode piece, std::uint32_t from_file, std::uint32_t from_rank,
+               std::uint32_t to_file, std::uint32_t to_rank, PieceCode captured)
 {
     MoveGenContext& context = move_gen_context;
-    const PieceCode captured = at(board, to_file, to_rank);
-    if (context.captures_only != 0 && captured == EMPTY && !(piece == WHITE_PAWN && to_rank == 7) &&
-        !(piece == BLACK_PAWN && to_rank == 0)) {
-        return false;
-    }
-    MoveNode* node = allocate_move_node();
     node->piece = piece;
     node->from.file = from_file;
     node->from.rank = from_rank;
@@ -253,6 +251,32 @@ bool add_move(const Board& board, PieceCode piece, std::uint32_t from_file, std:
         context.list_head->prev = node;
     }
     context.list_head = node;
+}
+
+// The move on a node of a pool that had none free: kept out of add_move, whose path through
+// a free record then calls nothing and saves no registers.
+[[gnu::noinline]] bool add_move_on_new_node(PieceCode piece, std::uint32_t from_file, std::uint32_t from_rank,
+                                            std::uint32_t to_file, std::uint32_t to_rank, PieceCode captured)
+{
+    link_move(allocate_move_node(), piece, from_file, from_rank, to_file, to_rank, captured);
+    return true;
+}
+
+}  // namespace
+
+bool add_move(const Board& board, PieceCode piece, std::uint32_t from_file, std::uint32_t from_rank,
+              std::uint32_t to_file, std::uint32_t to_rank)
+{
+    const PieceCode captured = at(board, to_file, to_rank);
+    if (move_gen_context.captures_only != 0 && captured == EMPTY && !(piece == WHITE_PAWN && to_rank == 7) &&
+        !(piece == BLACK_PAWN && to_rank == 0)) {
+        return false;
+    }
+    void* const record = take_free_record(move_node_pool);
+    if (record == nullptr) {
+        return add_move_on_new_node(piece, from_file, from_rank, to_file, to_rank, captured);
+    }
+    link_move(new (record) MoveNode, piece, from_file, from_rank, to_file, to_rank, captured);
     return true;
 }
 

@@ -52,6 +52,17 @@ void* take_record(RecordPool& pool, std::size_t size)
     return record;
 }
 
+void* take_free_record(RecordPool& pool)
+{
+    FreeRecord* const record = pool.free_records;
+    if (PASS_THROUGH || record == nullptr) {
+        return nullptr;
+    }
+    pool.free_records = record->next;
+    ++pool.records_in_use;
+    return record;
+}
+
 void return_record(RecordPool& pool, void* record)
 {
     if (record == nullptr) {

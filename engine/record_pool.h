@@ -21,6 +21,10 @@ struct RecordPool {
 // program through out_of_memory.
 void* take_record(RecordPool& pool, std::size_t size);
 
+// The pool's next free record, taken, or null when the pool holds none (always where blocks
+// pass through): a taker's fast path without a call, which falls back on take_record.
+void* take_free_record(RecordPool& pool);
+
 // Gives back a block taken from the same pool; null does nothing.
 void return_record(RecordPool& pool, void* record);
 
