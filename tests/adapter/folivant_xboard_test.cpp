@@ -95,11 +95,12 @@ TEST_F(FolivantUnderXboard, PlaysAWholeGameFromTheBookOnAgainstFairymax)
     const Replay replay = replay_game(game);
     EXPECT_EQ(replay.error, "");
 
-    // folivant wrote the game to its log in its folder: it starts with the book's move.
+    // folivant wrote the game to its log in its folder: it starts with the book's move. The
+    // interface may start folivant more than once, so any of its logs may hold the game.
     bool logged = false;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         if (entry.path().extension() == ".log" && entry.path().filename().string().rfind("folivant-", 0) == 0) {
-            logged = read_file(entry.path()).find("e2e4 ") != std::string::npos;
+            logged = logged || read_file(entry.path()).find("e2e4 ") != std::string::npos;
         }
     }
     EXPECT_TRUE(logged);
