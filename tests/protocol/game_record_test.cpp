@@ -64,18 +64,11 @@ TEST_F(GameRecordTest, ARecordThatCannotGrowEndsTheProgramWithItsMessage)
 #else
     set_position("4k3/8/8/8/8/8/8/4K1N1 w - - 0 1");
     const MoveNode out = move_on(game_state.game_board, "g1f3");
-    EXPECT_EXIT(
-        {
-            std::fflush(stdout);
-            dup2(STDERR_FILENO, STDOUT_FILENO);  // the message goes to standard output
-            limit_address_space();
-            for (;;) {
-                commit_move_to_game(out);
-                game_state.game_board.side_to_move = SIDE_WHITE;
-                game_state.game_board.squares[square_index(6, 0)] = WHITE_KNIGHT;
-            }
-        },
-        ended_with_failure_status, "End of memory! You better stop playing!$");
+    expect_record_runs_out_of_memory([&] {
+        commit_move_to_game(out);
+        game_state.game_board.side_to_move = SIDE_WHITE;
+        game_state.game_board.squares[square_index(6, 0)] = WHITE_KNIGHT;
+    });
 #endif
 }
 
