@@ -94,7 +94,7 @@ protected:
 TEST_F(FolivantRemote, TheEngineOnASocketSeesWhatAPipedOneSees)
 {
     write_book(folder / "Ruminor.dat", book_bytes({{"e2e4", 1, false, {{"e7e5", 1, false, {{"g1f3", 1}}}}}}));
-    const auto session = [&](const fs::path& transcript) {
+    const auto session = [&] {
         run->write("xboard\nprotover 2\nnew\ne2e4\n");
         EXPECT_TRUE(run->read_until("move e7e5\n", REPLY_TIMEOUT));
         run->write("d2d4\n");
@@ -107,22 +107,25 @@ TEST_F(FolivantRemote, TheEngineOnASocketSeesWhatAPipedOneSees)
         const std::optional<ExitStatus> status = run->wait_for_exit(EXIT_TIMEOUT);
         EXPECT_TRUE(status && status->exited && status->code == 0);
         EXPECT_EQ(run->errors(), "") << "a sanitizer report?";
-        const std::string output = run->output();
-        return std::pair(output, read_file(transcript));
+        return run->output();
     };
     const fs::path piped_transcript = folder / "piped.txt";
     const fs::path remote_transcript = folder / "remote.txt";
 
     start({std::string(FAKE_ENGINE_BINARY) + " \"transcript=" + piped_transcript.string() + "\" \"go=move b8c6\""});
-    const auto [piped_output, piped_bytes] = session(piped_transcript);
+    const std::string piped_output = session();
+    // folivant waits for a child engine to end, so its transcript is complete.
+    const std::string piped_bytes = read_file(piped_transcript);
 
     start_connected();
     EngineOnSocket engine({FAKE_ENGINE_BINARY, "transcript=" + remote_transcript.string(), "go=move b8c6"},
                           listener.connection());
     ASSERT_TRUE(engine.started());
     listener.close_connection();
-    const auto [remote_output, remote_bytes] = session(remote_transcript);
+    const std::string remote_output = session();
+    // An engine on a socket is not waited for: its transcript is complete once it has ended.
     EXPECT_TRUE(engine.ended_within(REPLY_TIMEOUT)) << "the close did not end the connection";
+    const std::string remote_bytes = read_file(remote_transcript);
 
     EXPECT_EQ(piped_output, "Folivant book move:\nmove e7e5\n" + std::string(OUT_OF_BOOK) +
                                 "move b8c6\npong 1\nFolivant book move:\nmove e2e4\n");
