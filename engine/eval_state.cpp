@@ -1,8 +1,12 @@
 #include "engine/eval_state.h"
 
+#include <array>
+#include <cstring>
+
 #include "engine/allocation.h"
 #include "engine/edition.h"
 #include "engine/engine_state.h"
+#include "engine/piece_maps.h"
 
 namespace {
 
@@ -80,6 +84,34 @@ void set_root_flags(const Board& board)
     }
     eval_state.white_castled = board.squares[square_index(KING_FILE, FIRST_RANK)] == WHITE_KING ? 0 : 1;
     eval_state.black_castled = board.squares[square_index(KING_FILE, LAST_RANK)] == BLACK_KING ? 0 : 1;
+}
+
+// The map's words four at a time: the word for square i is bit i of the set, and a map is
+// indexed by the board's square index ([file][rank]).
+constexpr std::uint32_t MAP_SQUARES_PER_PIECE = 4;
+using MapPiece = std::array<std::uint32_t, MAP_SQUARES_PER_PIECE>;
+
+constexpr std::array<MapPiece, 16> map_pieces()
+{
+    std::array<MapPiece, 16> pieces{};
+    for (std::uint32_t bits = 0; bits < 16; ++bits) {
+        for (std::uint32_t i = 0; i < MAP_SQUARES_PER_PIECE; ++i) {
+            pieces[bits][i] = (bits >> i) & 1;
+        }
+    }
+    return pieces;
+}
+
+constexpr auto MAP_PIECES = map_pieces();
+
+void write_target_map(std::uint32_t (&map)[8][8], std::uint64_t squares)
+{
+    for (std::uint32_t file = 0; file < 8; ++file) {
+        const std::uint64_t ranks = squares >> (file * 8);
+        std::memcpy(&map[file][0], MAP_PIECES[ranks & 15].data(), sizeof(MapPiece));
+        std::memcpy(&map[file][MAP_SQUARES_PER_PIECE], MAP_PIECES[(ranks >> MAP_SQUARES_PER_PIECE) & 15].data(),
+                    sizeof(MapPiece));
+    }
 }
 
 // Maps the pseudo-legal moves of the board's side to move.
@@ -198,24 +230,20 @@ void release_eval_state()
 
 void map_move_targets(const Board& board, const MoveNode* list)
 {
-    const bool white = board.side_to_move == SIDE_WHITE;
-    std::uint32_t (&targets)[8][8] = white ? eval_state.white_targets : eval_state.black_targets;
-    for (auto& file_targets : targets) {
-        for (std::uint32_t& target : file_targets) {
-            target = 0;
-        }
-    }
-    std::uint16_t move_count = 0;
+    MoveTargets targets{0, 0};
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
-        ++move_count;
-        targets[move->to.file][move->to.rank] = 1;
+        ++targets.count;
+        targets.squares |= std::uint64_t{1} << square_index(move->to.file, move->to.rank);
     }
-    std::uint16_t target_count = 0;
-    for (const auto& file_targets : targets) {
-        for (std::uint32_t target : file_targets) {
-            target_count += target != 0 ? 1 : 0;
-        }
-    }
-    (white ? eval_state.white_move_count : eval_state.black_move_count) = move_count;
-    (white ? eval_state.white_target_count : eval_state.black_target_count) = target_count;
+    map_target_set(board.side_to_move, targets);
+}
+
+void map_target_set(std::uint32_t side_to_move, const MoveTargets& targets)
+{
+    const bool white = side_to_move == SIDE_WHITE;
+    std::uint32_t(&map)[8][8] = white ? eval_state.white_targets : eval_state.black_targets;
+    write_target_map(map, targets.squares);
+    (white ? eval_state.white_move_count : eval_state.black_move_count) = static_cast<std::uint16_t>(targets.count);
+    (white ? eval_state.white_target_count : eval_state.black_target_count) =
+        static_cast<std::uint16_t>(square_count(targets.squares));
 }

@@ -6,6 +6,7 @@
 
 #include "engine/board.h"
 #include "engine/move.h"
+#include "engine/move_gen.h"
 #include "engine/square_node.h"
 
 using SquareList = SquareNode*;
@@ -74,3 +75,6 @@ void release_eval_state();
 
 // Maps the destinations of `list` (moves of the board's side to move) for that side.
 void map_move_targets(const Board& board, const MoveNode* list);
+
+// The same for a list whose destinations and number of moves are `targets`.
+void map_target_set(std::uint32_t side_to_move, const MoveTargets& targets);

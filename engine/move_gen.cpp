@@ -1,20 +1,17 @@
 #include "engine/move_gen.h"
 
+#include <array>
 #include <bit>
-#include <cstring>
-#include <new>
 
 #include "engine/engine_state.h"
 #include "engine/legality.h"
-#include "engine/record_pool.h"
+#include "engine/move_builder.h"
 #include "engine/square_pairs.h"
 
 namespace {
 
 constexpr std::uint32_t WHITE_HOME_RANK = 0;
 constexpr std::uint32_t BLACK_HOME_RANK = 7;
-constexpr std::uint32_t WHITE_LAST_RANK = 7;
-constexpr std::uint32_t BLACK_LAST_RANK = 0;
 constexpr std::uint32_t KING_FILE = 4;
 constexpr std::uint32_t FILE_B = 1;
 constexpr std::uint32_t FILE_C = 2;
@@ -25,12 +22,39 @@ constexpr std::uint32_t FILE_G = 6;
 constexpr PieceCode WHITE_PROMOTIONS[4] = {WHITE_QUEEN, WHITE_ROOK, WHITE_BISHOP, WHITE_KNIGHT};
 constexpr PieceCode BLACK_PROMOTIONS[4] = {BLACK_QUEEN, BLACK_ROOK, BLACK_BISHOP, BLACK_KNIGHT};
 
-PieceCode at(const Board& board, std::uint32_t file, std::uint32_t rank)
+// The squares a knight or king steps to from each square, in generation order.
+struct StepTargets {
+    std::uint8_t count;
+    std::uint8_t squares[8];
+};
+
+struct Step {
+    std::int32_t file;
+    std::int32_t rank;
+};
+
+// Knight: clockwise from the upper right. King: from north clockwise.
+constexpr Step KNIGHT_STEPS[8] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+constexpr Step KING_STEPS[8] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
+
+constexpr std::array<StepTargets, BOARD_SQUARES> step_targets(const Step (&steps)[8])
 {
-    return board.squares[square_index(file, rank)];
+    std::array<StepTargets, BOARD_SQUARES> table{};
+    for (std::int32_t square = 0; square < 64; ++square) {
+        StepTargets& targets = table[static_cast<std::uint32_t>(square)];
+        for (const Step& step : steps) {
+            const std::int32_t file = square / 8 + step.file;
+            const std::int32_t rank = square % 8 + step.rank;
+            if (file >= 0 && file < 8 && rank >= 0 && rank < 8) {
+                targets.squares[targets.count++] = static_cast<std::uint8_t>(file * 8 + rank);
+            }
+        }
+    }
+    return table;
 }
 
-bool is_enemy(PieceCode code) { return is_side_piece(code, other_king(move_gen_context.own_king)); }
+constexpr auto KNIGHT_TARGETS = step_targets(KNIGHT_STEPS);
+constexpr auto KING_TARGETS = step_targets(KING_STEPS);
 
 // Turns an 8 x 8 bit matrix over its diagonal: bit file * 8 + rank goes to rank * 8 + file.
 constexpr std::uint64_t flip_diagonal(std::uint64_t x)
@@ -55,78 +79,32 @@ std::uint64_t own_squares(const Board& board, PieceCode own_king)
         squares_passing(board, [&](std::uint64_t squares) { return (squares + from_king) & (to_pawn - squares); }));
 }
 
-// One step target of a knight or king: skipped when it holds an own piece. An empty target
+// The steps of a knight or king: every target but one holding an own piece. An empty target
 // belongs to neither side, and a capture generation refuses a step onto it.
-void add_step(const Board& board, PieceCode piece, std::uint32_t file, std::uint32_t rank, std::uint32_t to_file,
-              std::uint32_t to_rank)
+template <bool White, bool CapturesOnly>
+void push_steps(const Board& board, std::uint32_t from, PieceCode piece, const StepTargets& targets,
+                ListBuilder& list)
 {
-    const PieceCode target = at(board, to_file, to_rank);
-    if (target == EMPTY) {
-        if (move_gen_context.captures_only == 0) {
-            add_move(board, piece, file, rank, to_file, to_rank);
+    for (std::uint32_t i = 0; i < targets.count; ++i) {
+        const std::uint32_t to = targets.squares[i];
+        const PieceCode target = board.squares[to];
+        if (target == EMPTY ? !CapturesOnly : !SideCodes<White>::own(target)) {
+            push_move(list, piece, from, to, target);
         }
-        return;
-    }
-    if (!is_side_piece(target, move_gen_context.own_king)) {
-        add_move(board, piece, file, rank, to_file, to_rank);
-    }
-}
-
-// The four promotions to one destination, queen first.
-void add_promotions(const Board& board, std::uint32_t file, std::uint32_t rank, std::uint32_t to_file,
-                    std::uint32_t to_rank, const PieceCode (&promotions)[4])
-{
-    for (PieceCode promotion : promotions) {
-        if (add_move(board, move_gen_context.own_pawn, file, rank, to_file, to_rank)) {
-            move_gen_context.list_head->promotion = promotion;
-        }
-    }
-}
-
-void add_en_passant(const Board& board, std::uint32_t file, std::uint32_t rank, std::uint32_t to_file,
-                    std::uint32_t to_rank, PieceCode taken_pawn)
-{
-    if (add_move(board, move_gen_context.own_pawn, file, rank, to_file, to_rank)) {
-        move_gen_context.list_head->captured = taken_pawn;
-        move_gen_context.list_head->en_passant = 1;
-    }
-}
-
-// Forward step and the two captures of a pawn about to promote.
-void add_promotion_moves(const Board& board, std::uint32_t file, std::uint32_t rank, std::uint32_t to_rank,
-                         const PieceCode (&promotions)[4])
-{
-    if (at(board, file, to_rank) == EMPTY) {
-        add_promotions(board, file, rank, file, to_rank, promotions);
-    }
-    if (file > 0 && is_enemy(at(board, file - 1, to_rank))) {
-        add_promotions(board, file, rank, file - 1, to_rank, promotions);
-    }
-    if (file < 7 && is_enemy(at(board, file + 1, to_rank))) {
-        add_promotions(board, file, rank, file + 1, to_rank, promotions);
-    }
-}
-
-void add_en_passant_capture(const Board& board, std::uint32_t file, std::uint32_t rank, std::uint32_t to_rank,
-                            PieceCode taken_pawn)
-{
-    if (board.ep_possible == 0) {
-        return;
-    }
-    if (file > 0 && board.ep_file == file - 1) {
-        add_en_passant(board, file, rank, file - 1, to_rank, taken_pawn);
-    } else if (file < 7 && board.ep_file == file + 1) {
-        add_en_passant(board, file, rank, file + 1, to_rank, taken_pawn);
     }
 }
 
 // Castling to one side: the right, the empty squares between, no check now and none on the
 // square the king passes (tested on a copy in local storage, so no allocation is made).
-void add_castling(const Board& board, std::uint32_t file, std::uint32_t rank, std::uint32_t right,
-                  std::uint32_t home_rank, std::uint32_t passing_file, std::uint32_t to_file, bool queenside)
+template <bool White>
+void push_castling(const Board& board, std::uint32_t from, std::uint32_t right, std::uint32_t passing_file,
+                   std::uint32_t to_file, bool queenside, ListBuilder& list)
 {
-    if (right == 0 || at(board, passing_file, home_rank) != EMPTY || at(board, to_file, home_rank) != EMPTY ||
-        (queenside && at(board, FILE_B, home_rank) != EMPTY)) {
+    constexpr std::uint32_t home_rank = White ? WHITE_HOME_RANK : BLACK_HOME_RANK;
+    const std::uint32_t passing = square_index(passing_file, home_rank);
+    const std::uint32_t to = square_index(to_file, home_rank);
+    if (right == 0 || board.squares[passing] != EMPTY || board.squares[to] != EMPTY ||
+        (queenside && board.squares[square_index(FILE_B, home_rank)] != EMPTY)) {
         return;
     }
     if (side_to_move_in_check(board) != 0) {
@@ -134,48 +112,247 @@ void add_castling(const Board& board, std::uint32_t file, std::uint32_t rank, st
     }
     Board passed = board;
     passed.squares[square_index(KING_FILE, home_rank)] = EMPTY;
-    passed.squares[square_index(passing_file, home_rank)] = move_gen_context.own_king;
+    passed.squares[passing] = SideCodes<White>::king;
     if (side_to_move_in_check(passed) != 0) {
         return;
     }
-    add_move(board, move_gen_context.own_king, file, rank, to_file, home_rank);
+    push_move(list, SideCodes<White>::king, from, to, board.squares[to]);
 }
 
-void add_castling_moves(const Board& board, std::uint32_t file, std::uint32_t rank)
+// The eight steps, then castling king-side before queen-side; a capture generation refuses
+// castling (its destination is empty), so it spares the attack tests.
+template <bool White, bool CapturesOnly>
+void push_king_moves(const Board& board, std::uint32_t from, ListBuilder& list)
 {
-    // A capture generation refuses castling (its destination is empty): spare the attack tests.
-    if (move_gen_context.captures_only != 0) {
+    push_steps<White, CapturesOnly>(board, from, SideCodes<White>::king, KING_TARGETS[from], list);
+    if constexpr (!CapturesOnly) {
+        if constexpr (White) {
+            push_castling<true>(board, from, board.castle_white_kingside, FILE_F, FILE_G, false, list);
+            push_castling<true>(board, from, board.castle_white_queenside, FILE_D, FILE_C, true, list);
+        } else {
+            push_castling<false>(board, from, board.castle_black_kingside, FILE_F, FILE_G, false, list);
+            push_castling<false>(board, from, board.castle_black_queenside, FILE_D, FILE_C, true, list);
+        }
+    }
+}
+
+// A pawn's step ahead and its two captures; a capture generation refuses a step ahead that
+// does not reach the last rank.
+template <bool White, bool CapturesOnly>
+void push_pawn_steps(const Board& board, std::uint32_t from, ListBuilder& list)
+{
+    using Side = SideCodes<White>;
+    constexpr std::int32_t forward = White ? 1 : -1;
+    constexpr std::uint32_t last_rank = White ? 7 : 0;
+    const std::uint32_t file = from / 8;
+    const auto ahead = static_cast<std::uint32_t>(static_cast<std::int32_t>(from) + forward);
+    if ((!CapturesOnly || ahead % 8 == last_rank) && board.squares[ahead] == EMPTY) {
+        push_move(list, Side::pawn, from, ahead, EMPTY);
+    }
+    if (file > 0 && Side::enemy(board.squares[ahead - 8])) {
+        push_move(list, Side::pawn, from, ahead - 8, board.squares[ahead - 8]);
+    }
+    if (file < 7 && Side::enemy(board.squares[ahead + 8])) {
+        push_move(list, Side::pawn, from, ahead + 8, board.squares[ahead + 8]);
+    }
+}
+
+// The four promotions to one destination, queen first.
+template <bool White>
+void push_promotions(std::uint32_t from, std::uint32_t to, PieceCode captured, ListBuilder& list)
+{
+    for (PieceCode promotion : White ? WHITE_PROMOTIONS : BLACK_PROMOTIONS) {
+        push_move(list, SideCodes<White>::pawn, from, to, captured)->promotion = promotion;
+    }
+}
+
+// Forward step and the two captures of a pawn about to promote, in every generation.
+template <bool White>
+void push_promotion_moves(const Board& board, std::uint32_t from, ListBuilder& list)
+{
+    using Side = SideCodes<White>;
+    constexpr std::int32_t forward = White ? 1 : -1;
+    const std::uint32_t file = from / 8;
+    const auto ahead = static_cast<std::uint32_t>(static_cast<std::int32_t>(from) + forward);
+    if (board.squares[ahead] == EMPTY) {
+        push_promotions<White>(from, ahead, EMPTY, list);
+    }
+    if (file > 0 && Side::enemy(board.squares[ahead - 8])) {
+        push_promotions<White>(from, ahead - 8, board.squares[ahead - 8], list);
+    }
+    if (file < 7 && Side::enemy(board.squares[ahead + 8])) {
+        push_promotions<White>(from, ahead + 8, board.squares[ahead + 8], list);
+    }
+}
+
+// The en-passant capture trusts the board's words: the taken pawn's square is not looked at.
+// A capture generation refuses it when its destination is empty, as it always is after a real
+// double step.
+template <bool White, bool CapturesOnly>
+void push_en_passant(const Board& board, std::uint32_t from, ListBuilder& list)
+{
+    constexpr std::int32_t forward = White ? 1 : -1;
+    const std::uint32_t file = from / 8;
+    if (board.ep_possible == 0) {
         return;
     }
-    if (board.side_to_move == SIDE_WHITE) {
-        add_castling(board, file, rank, board.castle_white_kingside, WHITE_HOME_RANK, FILE_F, FILE_G, false);
-        add_castling(board, file, rank, board.castle_white_queenside, WHITE_HOME_RANK, FILE_D, FILE_C, true);
+    std::uint32_t to_file = 0;
+    if (file > 0 && board.ep_file == file - 1) {
+        to_file = file - 1;
+    } else if (file < 7 && board.ep_file == file + 1) {
+        to_file = file + 1;
     } else {
-        add_castling(board, file, rank, board.castle_black_kingside, BLACK_HOME_RANK, FILE_F, FILE_G, false);
-        add_castling(board, file, rank, board.castle_black_queenside, BLACK_HOME_RANK, FILE_D, FILE_C, true);
+        return;
+    }
+    const std::uint32_t to =
+        square_index(to_file, static_cast<std::uint32_t>(static_cast<std::int32_t>(from % 8) + forward));
+    if (CapturesOnly && board.squares[to] == EMPTY) {
+        return;
+    }
+    MoveNode* const node = push_move(list, SideCodes<White>::pawn, from, to, board.squares[to]);
+    node->captured = SideCodes<White>::enemy_king + 5;
+    node->en_passant = 1;
+}
+
+// By the pawn's rank, seen from its own side: the double step from the second rank, en passant
+// from the fifth, promotions from the seventh, nothing from the first or last.
+template <bool White, bool CapturesOnly>
+void push_pawn_moves(const Board& board, std::uint32_t from, ListBuilder& list)
+{
+    const std::uint32_t rank = White ? from % 8 : 7 - from % 8;
+    constexpr std::int32_t forward = White ? 1 : -1;
+    switch (rank) {
+    case 1:
+        push_pawn_steps<White, CapturesOnly>(board, from, list);
+        if constexpr (!CapturesOnly) {
+            const auto one = static_cast<std::uint32_t>(static_cast<std::int32_t>(from) + forward);
+            const auto two = static_cast<std::uint32_t>(static_cast<std::int32_t>(one) + forward);
+            if (board.squares[one] == EMPTY && board.squares[two] == EMPTY) {
+                push_move(list, SideCodes<White>::pawn, from, two, EMPTY);
+            }
+        }
+        break;
+    case 2:
+    case 3:
+    case 5: push_pawn_steps<White, CapturesOnly>(board, from, list); break;
+    case 4:
+        push_pawn_steps<White, CapturesOnly>(board, from, list);
+        push_en_passant<White, CapturesOnly>(board, from, list);
+        break;
+    case 6: push_promotion_moves<White>(board, from, list); break;
+    default: break;
     }
 }
 
-MoveList generate(const Board& board, std::uint32_t captures_only)
+// The moves of the own piece on `from`; anything else on the square gives none.
+template <bool White, bool CapturesOnly>
+void push_square_moves(const Board& board, std::uint32_t from, ListBuilder& list)
+{
+    using Side = SideCodes<White>;
+    switch (board.squares[from] - Side::king) {
+    case Side::pawn - Side::king: push_pawn_moves<White, CapturesOnly>(board, from, list); break;
+    case Side::knight - Side::king:
+        push_steps<White, CapturesOnly>(board, from, Side::knight, KNIGHT_TARGETS[from], list);
+        break;
+    case Side::bishop - Side::king: push_diagonal_slides<White, CapturesOnly>(board, from, Side::bishop, list); break;
+    case Side::rook - Side::king: push_orthogonal_slides<White, CapturesOnly>(board, from, Side::rook, list); break;
+    case Side::queen - Side::king:
+        push_orthogonal_slides<White, CapturesOnly>(board, from, Side::queen, list);
+        push_diagonal_slides<White, CapturesOnly>(board, from, Side::queen, list);
+        break;
+    case 0: push_king_moves<White, CapturesOnly>(board, from, list); break;
+    default: break;
+    }
+}
+
+// Rank-major order (a1, b1, ..., h1, a2, ...): `own` holds the side's own pieces, the only
+// ones with moves to give, by their bits in that order.
+template <bool White, bool CapturesOnly>
+void push_all_moves(const Board& board, std::uint64_t own, ListBuilder& list)
+{
+    while (own != 0) {
+        const auto bit = static_cast<std::uint32_t>(std::countr_zero(own));
+        own &= own - 1;
+        push_square_moves<White, CapturesOnly>(board, square_index(bit % 8, bit / 8), list);
+    }
+}
+
+// Bit rank * 8 + file of a board square.
+constexpr std::uint64_t scan_bit(std::uint32_t square) { return std::uint64_t{1} << ((square % 8) * 8 + square / 8); }
+
+MoveList generate(const Board& board, std::uint32_t captures_only, std::uint64_t own, MoveTargets& targets)
 {
     move_gen_context.captures_only = captures_only;
     move_gen_context.list_head = nullptr;
     set_move_gen_side(board);
-    // Rank-major order; only the side's own pieces have moves to give.
-    std::uint64_t own = own_squares(board, move_gen_context.own_king);
-    while (own != 0) {
-        const auto bit = static_cast<std::uint32_t>(std::countr_zero(own));
-        own &= own - 1;
-        gen_square_moves(board, bit % 8, bit / 8);
+    ListBuilder list{nullptr, 0, 0};
+    const bool white = board.side_to_move == SIDE_WHITE;
+    if (captures_only != 0) {
+        white ? push_all_moves<true, true>(board, own, list) : push_all_moves<false, true>(board, own, list);
+    } else {
+        white ? push_all_moves<true, false>(board, own, list) : push_all_moves<false, false>(board, own, list);
     }
-    return move_gen_context.list_head;
+    move_gen_context.list_head = list.head;
+    targets = {list.targets, list.count};
+    return list.head;
+}
+
+MoveList generate(const Board& board, std::uint32_t captures_only)
+{
+    MoveTargets targets;
+    const PieceCode own_king = board.side_to_move == SIDE_WHITE ? WHITE_KING : BLACK_KING;
+    return generate(board, captures_only, own_squares(board, own_king), targets);
+}
+
+// Runs `push` on a list builder that continues the context's list, under the context's side
+// and kind of generation.
+template <typename Push>
+void push_by_context(Push push)
+{
+    ListBuilder list{move_gen_context.list_head, 0, 0};
+    const bool white = move_gen_context.own_king == WHITE_KING;
+    if (move_gen_context.captures_only != 0) {
+        white ? push.template operator()<true, true>(list) : push.template operator()<false, true>(list);
+    } else {
+        white ? push.template operator()<true, false>(list) : push.template operator()<false, false>(list);
+    }
+    move_gen_context.list_head = list.head;
 }
 
 }  // namespace
 
 MoveList generate_moves(const Board& board) { return generate(board, 0); }
 
+MoveList generate_mapped_moves(const Board& board, const SideSets& sides, MoveTargets& targets)
+{
+    return generate(board, 0, board.side_to_move == SIDE_WHITE ? sides.white : sides.black, targets);
+}
+
 MoveList generate_captures(const Board& board) { return generate(board, 1); }
+
+SideSets side_sets(const Board& board)
+{
+    return {own_squares(board, WHITE_KING), own_squares(board, BLACK_KING)};
+}
+
+// The mover's piece leaves `from` for `to`, where it takes whatever stood there. Castling moves
+// a rook as well and en passant empties a third square: after those the board is scanned again.
+SideSets side_sets_after(const SideSets& sides, const MoveNode& move, const Board& child)
+{
+    const std::uint32_t from = square_index(move.from.file, move.from.rank);
+    const std::uint32_t to = square_index(move.to.file, move.to.rank);
+    const bool king_from_home = (move.piece == WHITE_KING && from == square_index(KING_FILE, WHITE_HOME_RANK)) ||
+                                (move.piece == BLACK_KING && from == square_index(KING_FILE, BLACK_HOME_RANK));
+    if (move.en_passant != 0 || king_from_home) {
+        return side_sets(child);
+    }
+    const std::uint64_t from_bit = scan_bit(from);
+    const std::uint64_t to_bit = scan_bit(to);
+    if (child.side_to_move == SIDE_BLACK) {
+        return {(sides.white & ~from_bit) | to_bit, sides.black & ~to_bit};
+    }
+    return {sides.white & ~to_bit, (sides.black & ~from_bit) | to_bit};
+}
 
 void set_move_gen_side(const Board& board)
 {
@@ -203,182 +380,78 @@ void set_move_gen_side(const Board& board)
 
 void gen_square_moves(const Board& board, std::uint32_t file, std::uint32_t rank)
 {
-    MoveGenContext& context = move_gen_context;
-    const PieceCode content = at(board, file, rank);
-    if (content == EMPTY) {
-        return;
-    }
-    if (content == context.own_pawn) {
-        if (board.side_to_move == SIDE_WHITE) {
-            gen_white_pawn_moves(board, file, rank);
-        } else {
-            gen_black_pawn_moves(board, file, rank);
-        }
-    } else if (content == context.own_knight) {
-        gen_knight_moves(board, file, rank);
-    } else if (content == context.own_bishop) {
-        context.slider_code = context.own_bishop;
-        gen_diagonal_slides(board, file, rank);
-    } else if (content == context.own_rook) {
-        context.slider_code = context.own_rook;
-        gen_orthogonal_slides(board, file, rank);
-    } else if (content == context.own_queen) {
-        context.slider_code = context.own_queen;
-        gen_orthogonal_slides(board, file, rank);
-        gen_diagonal_slides(board, file, rank);
-    } else if (content == context.own_king) {
-        gen_king_moves(board, file, rank);
-    }
+    const std::uint32_t from = square_index(file, rank);
+    push_by_context([&]<bool White, bool CapturesOnly>(ListBuilder& list) {
+        push_square_moves<White, CapturesOnly>(board, from, list);
+    });
 }
-
-namespace {
-
-void link_move(MoveNode* node, PieceCode piece, std::uint32_t from_file, std::uint32_t from_rank,
-               std::uint32_t to_file, std::uint32_t to_rank, PieceCode captured)
-{
-    MoveGenContext& context = move_gen_context;
-    node->piece = piece;
-    node->from.file = from_file;
-    node->from.rank = from_rank;
-    node->to.file = to_file;
-    node->to.rank = to_rank;
-    node->captured = captured;
-    node->promotion = 0;
-    node->en_passant = 0;
-    node->prev = nullptr;
-    node->next = context.list_head;
-    if (context.list_head != nullptr) {
-        context.list_head->prev = node;
-    }
-    context.list_head = node;
-}
-
-// The move on a node of a pool that had none free: kept out of add_move, whose path through
-// a free record then calls nothing and saves no registers.
-[[gnu::noinline]] bool add_move_on_new_node(PieceCode piece, std::uint32_t from_file, std::uint32_t from_rank,
-                                            std::uint32_t to_file, std::uint32_t to_rank, PieceCode captured)
-{
-    link_move(allocate_move_node(), piece, from_file, from_rank, to_file, to_rank, captured);
-    return true;
-}
-
-}  // namespace
 
 bool add_move(const Board& board, PieceCode piece, std::uint32_t from_file, std::uint32_t from_rank,
               std::uint32_t to_file, std::uint32_t to_rank)
 {
-    const PieceCode captured = at(board, to_file, to_rank);
+    const std::uint32_t to = square_index(to_file, to_rank);
+    const PieceCode captured = board.squares[to];
     if (move_gen_context.captures_only != 0 && captured == EMPTY && !(piece == WHITE_PAWN && to_rank == 7) &&
         !(piece == BLACK_PAWN && to_rank == 0)) {
         return false;
     }
-    void* const record = take_free_record(move_node_pool);
-    if (record == nullptr) {
-        return add_move_on_new_node(piece, from_file, from_rank, to_file, to_rank, captured);
-    }
-    link_move(new (record) MoveNode, piece, from_file, from_rank, to_file, to_rank, captured);
+    ListBuilder list{move_gen_context.list_head, 0, 0};
+    push_move(list, piece, square_index(from_file, from_rank), to, captured);
+    move_gen_context.list_head = list.head;
     return true;
 }
 
-// Clockwise from the upper right; each target has its own bounds test.
 void gen_knight_moves(const Board& board, std::uint32_t file, std::uint32_t rank)
 {
-    const PieceCode knight = move_gen_context.own_knight;
-    if (file <= 6 && rank <= 5) add_step(board, knight, file, rank, file + 1, rank + 2);
-    if (file <= 5 && rank <= 6) add_step(board, knight, file, rank, file + 2, rank + 1);
-    if (file <= 5 && rank >= 1) add_step(board, knight, file, rank, file + 2, rank - 1);
-    if (file <= 6 && rank >= 2) add_step(board, knight, file, rank, file + 1, rank - 2);
-    if (file >= 1 && rank >= 2) add_step(board, knight, file, rank, file - 1, rank - 2);
-    if (file >= 2 && rank >= 1) add_step(board, knight, file, rank, file - 2, rank - 1);
-    if (file >= 2 && rank <= 6) add_step(board, knight, file, rank, file - 2, rank + 1);
-    if (file >= 1 && rank <= 5) add_step(board, knight, file, rank, file - 1, rank + 2);
+    const std::uint32_t from = square_index(file, rank);
+    push_by_context([&]<bool White, bool CapturesOnly>(ListBuilder& list) {
+        push_steps<White, CapturesOnly>(board, from, move_gen_context.own_knight, KNIGHT_TARGETS[from], list);
+    });
 }
 
-// The eight steps from north clockwise, then castling king-side before queen-side.
 void gen_king_moves(const Board& board, std::uint32_t file, std::uint32_t rank)
 {
-    const PieceCode king = move_gen_context.own_king;
-    if (rank <= 6) add_step(board, king, file, rank, file, rank + 1);
-    if (file <= 6 && rank <= 6) add_step(board, king, file, rank, file + 1, rank + 1);
-    if (file <= 6) add_step(board, king, file, rank, file + 1, rank);
-    if (file <= 6 && rank >= 1) add_step(board, king, file, rank, file + 1, rank - 1);
-    if (rank >= 1) add_step(board, king, file, rank, file, rank - 1);
-    if (file >= 1 && rank >= 1) add_step(board, king, file, rank, file - 1, rank - 1);
-    if (file >= 1) add_step(board, king, file, rank, file - 1, rank);
-    if (file >= 1 && rank <= 6) add_step(board, king, file, rank, file - 1, rank + 1);
-    add_castling_moves(board, file, rank);
+    const std::uint32_t from = square_index(file, rank);
+    push_by_context([&]<bool White, bool CapturesOnly>(ListBuilder& list) {
+        push_king_moves<White, CapturesOnly>(board, from, list);
+    });
 }
+
+namespace {
+
+// A pawn generator of one colour under the context's kind of generation.
+template <bool White>
+void pawn_moves_by_context(const Board& board, std::uint32_t file, std::uint32_t rank, bool steps_only)
+{
+    ListBuilder list{move_gen_context.list_head, 0, 0};
+    const std::uint32_t from = square_index(file, rank);
+    if (move_gen_context.captures_only != 0) {
+        steps_only ? push_pawn_steps<White, true>(board, from, list) : push_pawn_moves<White, true>(board, from, list);
+    } else {
+        steps_only ? push_pawn_steps<White, false>(board, from, list)
+                   : push_pawn_moves<White, false>(board, from, list);
+    }
+    move_gen_context.list_head = list.head;
+}
+
+}  // namespace
 
 void gen_white_pawn_moves(const Board& board, std::uint32_t file, std::uint32_t rank)
 {
-    switch (rank) {
-    case 1:
-        gen_white_pawn_steps(board, file, rank);
-        if (move_gen_context.captures_only == 0 && at(board, file, 2) == EMPTY && at(board, file, 3) == EMPTY) {
-            add_move(board, move_gen_context.own_pawn, file, rank, file, 3);
-        }
-        break;
-    case 2:
-    case 3:
-    case 5: gen_white_pawn_steps(board, file, rank); break;
-    case 4:
-        gen_white_pawn_steps(board, file, rank);
-        add_en_passant_capture(board, file, rank, 5, BLACK_PAWN);
-        break;
-    case 6: add_promotion_moves(board, file, rank, 7, WHITE_PROMOTIONS); break;
-    default: break;
-    }
+    pawn_moves_by_context<true>(board, file, rank, false);
 }
 
 void gen_black_pawn_moves(const Board& board, std::uint32_t file, std::uint32_t rank)
 {
-    switch (rank) {
-    case 6:
-        gen_black_pawn_steps(board, file, rank);
-        if (move_gen_context.captures_only == 0 && at(board, file, 5) == EMPTY && at(board, file, 4) == EMPTY) {
-            add_move(board, move_gen_context.own_pawn, file, rank, file, 4);
-        }
-        break;
-    case 5:
-    case 4:
-    case 2: gen_black_pawn_steps(board, file, rank); break;
-    case 3:
-        gen_black_pawn_steps(board, file, rank);
-        add_en_passant_capture(board, file, rank, 2, WHITE_PAWN);
-        break;
-    case 1: add_promotion_moves(board, file, rank, 0, BLACK_PROMOTIONS); break;
-    default: break;
-    }
+    pawn_moves_by_context<false>(board, file, rank, false);
 }
 
 void gen_white_pawn_steps(const Board& board, std::uint32_t file, std::uint32_t rank)
 {
-    const PieceCode pawn = move_gen_context.own_pawn;
-    const std::uint32_t ahead = rank + 1;
-    // A capture generation refuses a step ahead that does not reach the last rank.
-    if ((move_gen_context.captures_only == 0 || ahead == WHITE_LAST_RANK) && at(board, file, ahead) == EMPTY) {
-        add_move(board, pawn, file, rank, file, ahead);
-    }
-    if (file > 0 && is_enemy(at(board, file - 1, ahead))) {
-        add_move(board, pawn, file, rank, file - 1, ahead);
-    }
-    if (file < 7 && is_enemy(at(board, file + 1, ahead))) {
-        add_move(board, pawn, file, rank, file + 1, ahead);
-    }
+    pawn_moves_by_context<true>(board, file, rank, true);
 }
 
 void gen_black_pawn_steps(const Board& board, std::uint32_t file, std::uint32_t rank)
 {
-    const PieceCode pawn = move_gen_context.own_pawn;
-    const std::uint32_t ahead = rank - 1;
-    // A capture generation refuses a step ahead that does not reach the last rank.
-    if ((move_gen_context.captures_only == 0 || ahead == BLACK_LAST_RANK) && at(board, file, ahead) == EMPTY) {
-        add_move(board, pawn, file, rank, file, ahead);
-    }
-    if (file > 0 && is_enemy(at(board, file - 1, ahead))) {
-        add_move(board, pawn, file, rank, file - 1, ahead);
-    }
-    if (file < 7 && is_enemy(at(board, file + 1, ahead))) {
-        add_move(board, pawn, file, rank, file + 1, ahead);
-    }
+    pawn_moves_by_context<false>(board, file, rank, true);
 }

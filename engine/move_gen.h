@@ -23,6 +23,29 @@ struct MoveGenContext {
 // All pseudo-legal moves of the side to move, in reverse generation order (rank-major scan).
 MoveList generate_moves(const Board& board);
 
+// Where the moves of a list end.
+struct MoveTargets {
+    std::uint64_t squares;  // bit file * 8 + rank of every destination
+    std::uint32_t count;    // number of moves
+};
+
+// The squares holding each side's pieces, bit rank * 8 + file: the order of the generation's scan.
+struct SideSets {
+    std::uint64_t white;
+    std::uint64_t black;
+};
+
+// The side sets of `board`.
+SideSets side_sets(const Board& board);
+
+// The side sets of `child`, the board that the generated `move` played on a board whose sets
+// are `sides` gave.
+SideSets side_sets_after(const SideSets& sides, const MoveNode& move, const Board& child);
+
+// The same list as generate_moves, from the side sets of `board`, with the destinations of its
+// moves in `targets`.
+MoveList generate_mapped_moves(const Board& board, const SideSets& sides, MoveTargets& targets);
+
 // The same scan with `captures_only` set: captures and pawn moves to the last rank.
 MoveList generate_captures(const Board& board);
 

@@ -134,16 +134,17 @@ std::int32_t aspiration_search(Board& board, std::int32_t guess, std::uint32_t d
     return run_aspiration_windows(guess, aspiration_half_width(depth), root_search);
 }
 
-std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth, PvLine& line)
+namespace {
+
+// A node above depth 0 of the full-width search; `sides` are the side sets of its board.
+std::int32_t search_node(Board& board, const SideSets& sides, std::int32_t alpha, std::int32_t beta,
+                         std::uint16_t depth, PvLine& line)
 {
     line.count = 0;
-    if (depth == 0) {
-        return leaf_score(board, piece_maps(board));
-    }
-
     const std::int32_t ply = static_cast<std::int32_t>(search_state.root_depth) - depth;
-    MoveList list = generate_moves(board);
-    map_move_targets(board, list);
+    MoveTargets targets;
+    MoveList list = generate_mapped_moves(board, sides, targets);
+    map_target_set(board.side_to_move, targets);
     if (list == nullptr) {
         return score_without_legal_moves(board, ply);
     }
@@ -176,7 +177,8 @@ std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std
             child_line.count = 0;
             v = -leaf_child_score(board, leaf_maps, *move, *child);
         } else {
-            v = -alpha_beta(*child, -beta, -alpha, static_cast<std::uint16_t>(depth - 1), child_line);
+            v = -search_node(*child, side_sets_after(sides, *move, *child), -beta, -alpha,
+                             static_cast<std::uint16_t>(depth - 1), child_line);
         }
         if (v == -KING_CAPTURE) {
             if (status == NodeStatus::unsettled) {
@@ -226,4 +228,15 @@ std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std
     }
     free_move_list(&list);
     return alpha;
+}
+
+}  // namespace
+
+std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth, PvLine& line)
+{
+    line.count = 0;
+    if (depth == 0) {
+        return leaf_score(board, piece_maps(board));
+    }
+    return search_node(board, side_sets(board), alpha, beta, depth, line);
 }

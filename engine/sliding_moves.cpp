@@ -1,90 +1,141 @@
-// Rook, bishop and queen moves: one written-out loop per ray, nearest square first.
+// Rook, bishop and queen moves: each ray walks by square index for as many squares as lie
+// between the piece and the edge, nearest square first.
+
+#include <array>
 
 #include "engine/engine_state.h"
+#include "engine/move_builder.h"
 #include "engine/move_gen.h"
 
 namespace {
 
-// The ray has met a piece on (to_file, to_rank): a move unless it is an own piece; true when
-// the ray may go on past it (a code of neither side).
-bool meets_piece(const Board& board, std::uint32_t file, std::uint32_t rank, std::uint32_t to_file,
-                 std::uint32_t to_rank, PieceCode target)
+// Index steps of the rays: +1 is one rank up, +8 one file to the right.
+constexpr std::int32_t NORTH = 1;
+constexpr std::int32_t EAST = 8;
+constexpr std::int32_t SOUTH = -1;
+constexpr std::int32_t WEST = -8;
+constexpr std::int32_t NORTH_EAST = EAST + NORTH;
+constexpr std::int32_t SOUTH_EAST = EAST + SOUTH;
+constexpr std::int32_t SOUTH_WEST = WEST + SOUTH;
+constexpr std::int32_t NORTH_WEST = WEST + NORTH;
+
+constexpr std::uint32_t smaller(std::uint32_t a, std::uint32_t b) { return a < b ? a : b; }
+
+// The number of squares between each square and the edge, per ray in walking order.
+struct RayLengths {
+    std::array<std::uint8_t, 4> orthogonal;  // N, E, S, W
+    std::array<std::uint8_t, 4> diagonal;    // NE, SE, SW, NW
+};
+
+constexpr std::array<RayLengths, BOARD_SQUARES> ray_lengths()
 {
-    if (is_side_piece(target, move_gen_context.own_king)) {
-        return false;
+    std::array<RayLengths, BOARD_SQUARES> table{};
+    for (std::uint32_t square = 0; square < BOARD_SQUARES; ++square) {
+        const std::uint32_t file = square / 8;
+        const std::uint32_t rank = square % 8;
+        const std::uint32_t up = 7 - rank;
+        const std::uint32_t right = 7 - file;
+        table[square].orthogonal = {static_cast<std::uint8_t>(up), static_cast<std::uint8_t>(right),
+                                    static_cast<std::uint8_t>(rank), static_cast<std::uint8_t>(file)};
+        table[square].diagonal = {
+            static_cast<std::uint8_t>(smaller(right, up)), static_cast<std::uint8_t>(smaller(right, rank)),
+            static_cast<std::uint8_t>(smaller(file, rank)), static_cast<std::uint8_t>(smaller(file, up))};
     }
-    add_move(board, move_gen_context.slider_code, file, rank, to_file, to_rank);
-    return !is_side_piece(target, other_king(move_gen_context.own_king));
+    return table;
 }
 
-// Adds the move to (to_file, to_rank) unless an own piece blocks it; true while the ray may
-// go on past this square (it was empty). An empty square belongs to neither side, and a
-// capture generation refuses a slide onto it, so it is passed over without either; the
-// generation's kind is fixed for a whole piece, so it is a parameter of the rays.
-template <bool CapturesOnly>
-bool ray_step(const Board& board, std::uint32_t file, std::uint32_t rank, std::uint32_t to_file,
-                     std::uint32_t to_rank)
-{
-    const PieceCode target = board.squares[square_index(to_file, to_rank)];
-    if (target != EMPTY) {
-        return meets_piece(board, file, rank, to_file, to_rank, target);
-    }
-    if constexpr (!CapturesOnly) {
-        add_move(board, move_gen_context.slider_code, file, rank, to_file, to_rank);
-    }
-    return true;
-}
+constexpr auto RAY_LENGTHS = ray_lengths();
 
-template <bool CapturesOnly>
-void orthogonal_rays(const Board& board, std::uint32_t file, std::uint32_t rank)
+// One ray: a move onto every empty square (none in a capture generation) up to the first piece;
+// that piece is taken unless it is an own one, and only a code of neither side lets the walk
+// go on past it.
+template <bool White, bool CapturesOnly, std::int32_t Step>
+void walk_ray(const Board& board, std::uint32_t from, std::uint32_t length, PieceCode slider, ListBuilder& list)
 {
-    for (std::uint32_t r = rank + 1; r <= 7; ++r) {
-        if (!ray_step<CapturesOnly>(board, file, rank, file, r)) break;
-    }
-    for (std::uint32_t f = file + 1; f <= 7; ++f) {
-        if (!ray_step<CapturesOnly>(board, file, rank, f, rank)) break;
-    }
-    for (std::uint32_t r = rank; r-- > 0;) {
-        if (!ray_step<CapturesOnly>(board, file, rank, file, r)) break;
-    }
-    for (std::uint32_t f = file; f-- > 0;) {
-        if (!ray_step<CapturesOnly>(board, file, rank, f, rank)) break;
+    using Side = SideCodes<White>;
+    std::uint32_t to = from;
+    for (; length > 0; --length) {
+        to = static_cast<std::uint32_t>(static_cast<std::int32_t>(to) + Step);
+        const PieceCode target = board.squares[to];
+        if (target == EMPTY) {
+            if constexpr (!CapturesOnly) {
+                push_move(list, slider, from, to, EMPTY);
+            }
+            continue;
+        }
+        if (Side::own(target)) {
+            return;
+        }
+        push_move(list, slider, from, to, target);
+        if (Side::enemy(target)) {
+            return;
+        }
     }
 }
 
-template <bool CapturesOnly>
-void diagonal_rays(const Board& board, std::uint32_t file, std::uint32_t rank)
+template <bool White, bool CapturesOnly>
+void context_slides(const Board& board, std::uint32_t file, std::uint32_t rank, bool orthogonal)
 {
-    for (std::uint32_t f = file + 1, r = rank + 1; f <= 7 && r <= 7; ++f, ++r) {
-        if (!ray_step<CapturesOnly>(board, file, rank, f, r)) break;
+    ListBuilder list{move_gen_context.list_head, 0, 0};
+    const std::uint32_t from = square_index(file, rank);
+    if (orthogonal) {
+        push_orthogonal_slides<White, CapturesOnly>(board, from, move_gen_context.slider_code, list);
+    } else {
+        push_diagonal_slides<White, CapturesOnly>(board, from, move_gen_context.slider_code, list);
     }
-    for (std::uint32_t f = file + 1, r = rank; f <= 7 && r-- > 0; ++f) {
-        if (!ray_step<CapturesOnly>(board, file, rank, f, r)) break;
-    }
-    for (std::uint32_t f = file, r = rank; f-- > 0 && r-- > 0;) {
-        if (!ray_step<CapturesOnly>(board, file, rank, f, r)) break;
-    }
-    for (std::uint32_t f = file, r = rank + 1; f-- > 0 && r <= 7; ++r) {
-        if (!ray_step<CapturesOnly>(board, file, rank, f, r)) break;
+    move_gen_context.list_head = list.head;
+}
+
+// The context's side and kind of generation, as template arguments.
+void slides_by_context(const Board& board, std::uint32_t file, std::uint32_t rank, bool orthogonal)
+{
+    const bool white = move_gen_context.own_king == WHITE_KING;
+    if (move_gen_context.captures_only != 0) {
+        white ? context_slides<true, true>(board, file, rank, orthogonal)
+              : context_slides<false, true>(board, file, rank, orthogonal);
+    } else {
+        white ? context_slides<true, false>(board, file, rank, orthogonal)
+              : context_slides<false, false>(board, file, rank, orthogonal);
     }
 }
 
 }  // namespace
 
+template <bool White, bool CapturesOnly>
+void push_orthogonal_slides(const Board& board, std::uint32_t from, PieceCode slider, ListBuilder& list)
+{
+    const auto& lengths = RAY_LENGTHS[from].orthogonal;
+    walk_ray<White, CapturesOnly, NORTH>(board, from, lengths[0], slider, list);
+    walk_ray<White, CapturesOnly, EAST>(board, from, lengths[1], slider, list);
+    walk_ray<White, CapturesOnly, SOUTH>(board, from, lengths[2], slider, list);
+    walk_ray<White, CapturesOnly, WEST>(board, from, lengths[3], slider, list);
+}
+
+template <bool White, bool CapturesOnly>
+void push_diagonal_slides(const Board& board, std::uint32_t from, PieceCode slider, ListBuilder& list)
+{
+    const auto& lengths = RAY_LENGTHS[from].diagonal;
+    walk_ray<White, CapturesOnly, NORTH_EAST>(board, from, lengths[0], slider, list);
+    walk_ray<White, CapturesOnly, SOUTH_EAST>(board, from, lengths[1], slider, list);
+    walk_ray<White, CapturesOnly, SOUTH_WEST>(board, from, lengths[2], slider, list);
+    walk_ray<White, CapturesOnly, NORTH_WEST>(board, from, lengths[3], slider, list);
+}
+
+template void push_orthogonal_slides<true, false>(const Board&, std::uint32_t, PieceCode, ListBuilder&);
+template void push_orthogonal_slides<false, false>(const Board&, std::uint32_t, PieceCode, ListBuilder&);
+template void push_orthogonal_slides<true, true>(const Board&, std::uint32_t, PieceCode, ListBuilder&);
+template void push_orthogonal_slides<false, true>(const Board&, std::uint32_t, PieceCode, ListBuilder&);
+template void push_diagonal_slides<true, false>(const Board&, std::uint32_t, PieceCode, ListBuilder&);
+template void push_diagonal_slides<false, false>(const Board&, std::uint32_t, PieceCode, ListBuilder&);
+template void push_diagonal_slides<true, true>(const Board&, std::uint32_t, PieceCode, ListBuilder&);
+template void push_diagonal_slides<false, true>(const Board&, std::uint32_t, PieceCode, ListBuilder&);
+
 void gen_orthogonal_slides(const Board& board, std::uint32_t file, std::uint32_t rank)
 {
-    if (move_gen_context.captures_only != 0) {
-        orthogonal_rays<true>(board, file, rank);
-    } else {
-        orthogonal_rays<false>(board, file, rank);
-    }
+    slides_by_context(board, file, rank, true);
 }
 
 void gen_diagonal_slides(const Board& board, std::uint32_t file, std::uint32_t rank)
 {
-    if (move_gen_context.captures_only != 0) {
-        diagonal_rays<true>(board, file, rank);
-    } else {
-        diagonal_rays<false>(board, file, rank);
-    }
+    slides_by_context(board, file, rank, false);
 }
