@@ -230,7 +230,7 @@ void release_eval_state()
 
 void map_move_targets(const Board& board, const MoveNode* list)
 {
-    MoveTargets targets{0, 0};
+    MoveTargets targets{0, 0, false};
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         ++targets.count;
         targets.squares |= std::uint64_t{1} << square_index(move->to.file, move->to.rank);

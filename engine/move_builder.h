@@ -14,6 +14,7 @@ struct ListBuilder {
     MoveNode* head;
     std::uint64_t targets;  // bit file * 8 + rank of every destination pushed
     std::uint32_t count;    // moves pushed
+    PieceCode gains;        // not 0 once a move captures or promotes
 };
 
 template <bool White>
@@ -50,6 +51,7 @@ inline MoveNode* link_move(MoveNode* node, ListBuilder& list, PieceCode piece, s
     }
     list.head = node;
     list.targets |= std::uint64_t{1} << to;
+    list.gains |= captured;
     ++list.count;
     return node;
 }

@@ -164,6 +164,7 @@ void push_promotions(std::uint32_t from, std::uint32_t to, PieceCode captured, L
     for (PieceCode promotion : White ? WHITE_PROMOTIONS : BLACK_PROMOTIONS) {
         push_move(list, SideCodes<White>::pawn, from, to, captured)->promotion = promotion;
     }
+    list.gains |= SideCodes<White>::queen;
 }
 
 // Forward step and the two captures of a pawn about to promote, in every generation.
@@ -212,6 +213,7 @@ void push_en_passant(const Board& board, std::uint32_t from, ListBuilder& list)
     MoveNode* const node = push_move(list, SideCodes<White>::pawn, from, to, board.squares[to]);
     node->captured = SideCodes<White>::enemy_king + 5;
     node->en_passant = 1;
+    list.gains |= node->captured;
 }
 
 // By the pawn's rank, seen from its own side: the double step from the second rank, en passant
@@ -285,7 +287,7 @@ MoveList generate(const Board& board, std::uint32_t captures_only, std::uint64_t
     move_gen_context.captures_only = captures_only;
     move_gen_context.list_head = nullptr;
     set_move_gen_side(board);
-    ListBuilder list{nullptr, 0, 0};
+    ListBuilder list{nullptr, 0, 0, EMPTY};
     const bool white = board.side_to_move == SIDE_WHITE;
     if (captures_only != 0) {
         white ? push_all_moves<true, true>(board, own, list) : push_all_moves<false, true>(board, own, list);
@@ -293,7 +295,7 @@ MoveList generate(const Board& board, std::uint32_t captures_only, std::uint64_t
         white ? push_all_moves<true, false>(board, own, list) : push_all_moves<false, false>(board, own, list);
     }
     move_gen_context.list_head = list.head;
-    targets = {list.targets, list.count};
+    targets = {list.targets, list.count, list.gains != EMPTY};
     return list.head;
 }
 
@@ -309,7 +311,7 @@ MoveList generate(const Board& board, std::uint32_t captures_only)
 template <typename Push>
 void push_by_context(Push push)
 {
-    ListBuilder list{move_gen_context.list_head, 0, 0};
+    ListBuilder list{move_gen_context.list_head, 0, 0, EMPTY};
     const bool white = move_gen_context.own_king == WHITE_KING;
     if (move_gen_context.captures_only != 0) {
         white ? push.template operator()<true, true>(list) : push.template operator()<false, true>(list);
@@ -395,7 +397,7 @@ bool add_move(const Board& board, PieceCode piece, std::uint32_t from_file, std:
         !(piece == BLACK_PAWN && to_rank == 0)) {
         return false;
     }
-    ListBuilder list{move_gen_context.list_head, 0, 0};
+    ListBuilder list{move_gen_context.list_head, 0, 0, EMPTY};
     push_move(list, piece, square_index(from_file, from_rank), to, captured);
     move_gen_context.list_head = list.head;
     return true;
@@ -423,7 +425,7 @@ namespace {
 template <bool White>
 void pawn_moves_by_context(const Board& board, std::uint32_t file, std::uint32_t rank, bool steps_only)
 {
-    ListBuilder list{move_gen_context.list_head, 0, 0};
+    ListBuilder list{move_gen_context.list_head, 0, 0, EMPTY};
     const std::uint32_t from = square_index(file, rank);
     if (move_gen_context.captures_only != 0) {
         steps_only ? push_pawn_steps<White, true>(board, from, list) : push_pawn_moves<White, true>(board, from, list);

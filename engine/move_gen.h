@@ -27,6 +27,7 @@ MoveList generate_moves(const Board& board);
 struct MoveTargets {
     std::uint64_t squares;  // bit file * 8 + rank of every destination
     std::uint32_t count;    // number of moves
+    bool gains;             // some move captures or promotes
 };
 
 // The squares holding each side's pieces, bit rank * 8 + file: the order of the generation's scan.

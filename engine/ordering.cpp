@@ -3,6 +3,8 @@
 
 #include "engine/ordering.h"
 
+#include <array>
+
 #include "engine/board.h"
 
 namespace {
@@ -15,10 +17,6 @@ constexpr std::int32_t BUCKET_GAINS[BUCKET_COUNT] = {KING_VALUE, 950, 850, 500, 
 
 constexpr std::int32_t bucket_index(std::int32_t gain)
 {
-    // Quiet moves (gain 0) are most of every list and lie below the smallest bucket.
-    if (gain < BUCKET_GAINS[BUCKET_COUNT - 1]) {
-        return NO_BUCKET;
-    }
     for (std::uint32_t index = 0; index < BUCKET_COUNT; ++index) {
         if (BUCKET_GAINS[index] == gain) {
             return static_cast<std::int32_t>(index);
@@ -27,7 +25,48 @@ constexpr std::int32_t bucket_index(std::int32_t gain)
     return NO_BUCKET;
 }
 
-std::int32_t magnitude(std::int32_t value) { return value < 0 ? -value : value; }
+// The gain of a capture of `captured` promoting to `promotion`, codes outside 1 to 12 being
+// worth nothing.
+constexpr std::int32_t gain_of(PieceCode captured, PieceCode promotion)
+{
+    constexpr std::int32_t VALUES[BLACK_PAWN + 1] = {0,          KING_VALUE,   QUEEN_VALUE,  ROOK_VALUE, BISHOP_VALUE,
+                                                     KNIGHT_VALUE, PAWN_VALUE, KING_VALUE,   QUEEN_VALUE, ROOK_VALUE,
+                                                     BISHOP_VALUE, KNIGHT_VALUE, PAWN_VALUE};
+    if (captured == WHITE_KING || captured == BLACK_KING) {
+        return KING_VALUE;
+    }
+    std::int32_t gain = captured <= BLACK_PAWN ? VALUES[captured] : 0;
+    if (promotion != EMPTY) {
+        gain += (promotion <= BLACK_PAWN ? VALUES[promotion] : 0) - PAWN_VALUE;
+    }
+    return gain;
+}
+
+// The bucket of every pair of captured and promotion codes up to BLACK_PAWN.
+constexpr std::uint32_t CODES = BLACK_PAWN + 1;
+using BucketTable = std::array<std::array<std::int8_t, CODES>, CODES>;
+
+constexpr BucketTable bucket_table()
+{
+    BucketTable table{};
+    for (PieceCode captured = 0; captured < CODES; ++captured) {
+        for (PieceCode promotion = 0; promotion < CODES; ++promotion) {
+            table[captured][promotion] = static_cast<std::int8_t>(bucket_index(gain_of(captured, promotion)));
+        }
+    }
+    return table;
+}
+
+constexpr BucketTable BUCKETS = bucket_table();
+
+// The bucket of a move's gain, or NO_BUCKET.
+std::int32_t move_bucket(const MoveNode& move)
+{
+    if (move.captured < CODES && move.promotion < CODES) {
+        return BUCKETS[move.captured][move.promotion];
+    }
+    return bucket_index(gain_of(move.captured, move.promotion));
+}
 
 bool captures_king(const MoveNode& move) { return move.captured == WHITE_KING || move.captured == BLACK_KING; }
 
@@ -102,17 +141,7 @@ bool text_names_move(const MoveNode& move, const char* text)
 
 }  // namespace
 
-std::int32_t move_gain(const MoveNode& move)
-{
-    if (captures_king(move)) {
-        return KING_VALUE;
-    }
-    std::int32_t gain = magnitude(piece_value(move.captured));
-    if (move.promotion != EMPTY) {
-        gain += magnitude(piece_value(move.promotion)) - PAWN_VALUE;
-    }
-    return gain;
-}
+std::int32_t move_gain(const MoveNode& move) { return gain_of(move.captured, move.promotion); }
 
 // One pass: bucket moves gather at the front, highest bucket first and in their former order
 // within a bucket; every other move keeps its relative order behind them. A king capture met
@@ -124,7 +153,7 @@ void order_moves_by_gain(MoveList* list)
         return;
     }
     MoveNode* tails[BUCKET_COUNT] = {};
-    const std::int32_t first_bucket = bucket_index(move_gain(*first));
+    const std::int32_t first_bucket = move_bucket(*first);
     if (first_bucket != NO_BUCKET) {
         tails[first_bucket] = first;
     }
@@ -135,7 +164,7 @@ void order_moves_by_gain(MoveList* list)
             bring_to_front(list, current);
             return;
         }
-        const std::int32_t bucket = bucket_index(move_gain(*current));
+        const std::int32_t bucket = move_bucket(*current);
         if (bucket != NO_BUCKET) {
             MoveNode* const anchor = bucket_anchor(tails, bucket);
             if (anchor != nullptr) {
@@ -175,16 +204,55 @@ void remember_killer(const MoveNode& move, KillerList& killers, std::uint16_t ca
     release_move_node(dropped);
 }
 
+namespace {
+
+// moves_equal of two nodes, the destination compared first: it tells most moves apart.
+bool same_move(const MoveNode& a, const MoveNode& b)
+{
+    return a.to.file == b.to.file && a.to.rank == b.to.rank && a.from.file == b.from.file &&
+           a.from.rank == b.from.rank && a.piece == b.piece && a.captured == b.captured &&
+           a.promotion == b.promotion && a.en_passant == b.en_passant;
+}
+
+// Brings the first move after the head that equals `killer` to the front.
+void killer_to_front(MoveList* list, const MoveNode& killer)
+{
+    for (MoveNode* move = (*list)->next; move != nullptr; move = move->next) {
+        if (same_move(*move, killer)) {
+            bring_to_front(list, move);
+            return;
+        }
+    }
+}
+
+// A generated move of `board` moves the piece that stands on its from-square and takes what
+// stands on its destination (en passant aside), and its destination is one of `targets`: a
+// killer that fails this equals no move of the list. A killer is a copy of a generated move, so
+// its squares lie on the board.
+bool may_be_generated(const MoveNode& killer, const Board& board, std::uint64_t targets)
+{
+    const std::uint32_t to = square_index(killer.to.file, killer.to.rank);
+    return ((targets >> to) & 1) != 0 &&
+           board.squares[square_index(killer.from.file, killer.from.rank)] == killer.piece &&
+           (killer.en_passant != 0 || board.squares[to] == killer.captured);
+}
+
+}  // namespace
+
 // Brings every move equal to a killer to the front, most recent killer first, so the least
 // recent one ends first. The list must hold a move.
 void killers_to_front(MoveList* list, const KillerList& killers)
 {
     for (const MoveNode* killer = killers.head; killer != nullptr; killer = killer->next) {
-        for (MoveNode* move = (*list)->next; move != nullptr; move = move->next) {
-            if (moves_equal(move, killer)) {
-                bring_to_front(list, move);
-                break;
-            }
+        killer_to_front(list, *killer);
+    }
+}
+
+void killers_to_front(MoveList* list, const KillerList& killers, const Board& board, std::uint64_t targets)
+{
+    for (const MoveNode* killer = killers.head; killer != nullptr; killer = killer->next) {
+        if (may_be_generated(*killer, board, targets)) {
+            killer_to_front(list, *killer);
         }
     }
 }

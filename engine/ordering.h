@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/board.h"
 #include "engine/move.h"
 #include "engine/search_types.h"
 
@@ -13,6 +14,9 @@ void order_moves_by_gain(MoveList* list);
 // Keeps the move at the head of the side's killers, holding at most `capacity` of them.
 void remember_killer(const MoveNode& move, KillerList& killers, std::uint16_t capacity = MAX_KILLERS);
 void killers_to_front(MoveList* list, const KillerList& killers);
+// The same for a list generated from `board` whose destinations are `targets` (bit
+// file * 8 + rank): a killer that no move of such a list can equal needs no walk.
+void killers_to_front(MoveList* list, const KillerList& killers, const Board& board, std::uint64_t targets);
 
 // True when the move whose first four characters are those of `text` is now first in the
 // list; false (list unchanged) when no move matches. The list must hold a move.

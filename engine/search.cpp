@@ -149,11 +149,14 @@ std::int32_t search_node(Board& board, const SideSets& sides, std::int32_t alpha
         return score_without_legal_moves(board, ply);
     }
     KillerList& killers = killers_for(board.side_to_move);
-    killers_to_front(&list, killers);
-    order_moves_by_gain(&list);
-    if (captures_king(*list)) {
-        free_move_list(&list);
-        return KING_CAPTURE;
+    killers_to_front(&list, killers, board, targets.squares);
+    // A list without captures and promotions has no move for the gain order to pull forward.
+    if (targets.gains) {
+        order_moves_by_gain(&list);
+        if (captures_king(*list)) {
+            free_move_list(&list);
+            return KING_CAPTURE;
+        }
     }
     follow_line(&list, search_state.follow_predicted_pv, search_state.predicted_pv, ply);
     follow_line(&list, search_state.follow_previous_pv, search_state.previous_pv, ply);

@@ -16,7 +16,7 @@ namespace {
 
 MoveTargets targets_of_list(const MoveNode* list)
 {
-    MoveTargets targets{0, 0};
+    MoveTargets targets{0, 0, false};
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         ++targets.count;
         targets.squares |= std::uint64_t{1} << square_index(move->to.file, move->to.rank);
