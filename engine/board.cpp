@@ -86,6 +86,8 @@ void apply_double_step(Board& copy, const MoveNode& move)
 }
 
 constexpr std::uint64_t CORNERS = (1ULL << A1) | (1ULL << H1) | (1ULL << A8) | (1ULL << H8);
+// The squares whose leaving or taking touches a castling right: the corners and the kings'.
+constexpr std::uint64_t RIGHTS_SQUARES = CORNERS | (1ULL << E1) | (1ULL << E8);
 
 // Leaving or landing on a corner ends the right of the rook that belongs there.
 void clear_corner_right(Board& copy, std::uint32_t square)
@@ -138,25 +140,39 @@ PieceCode piece_of_letter(char letter)
     return EMPTY;
 }
 
-void play_move_in_place(Board& board, const MoveNode& move)
+namespace {
+
+// Copy-make plays every move of both searches: kept in its callers without a call.
+[[gnu::always_inline]] inline void play_move(Board& board, const MoveNode& move)
 {
     const bool white = board.side_to_move == SIDE_WHITE;
     const std::uint32_t from = square_index(move.from.file, move.from.rank);
     const std::uint32_t to = square_index(move.to.file, move.to.rank);
 
+    // The castling rook, the en-passant victim and the double step's neighbours are squares
+    // other than `from` and `to`, so the two plain writes may come first.
     board.squares[from] = EMPTY;
+    board.squares[to] = move.promotion != 0 ? move.promotion : move.piece;
     board.side_to_move = white ? SIDE_BLACK : SIDE_WHITE;
-    apply_castling(board, move, from, to, white);
+    board.ep_possible = 0;
+    board.ep_file = EP_NONE;
+    if ((((RIGHTS_SQUARES >> from) | (RIGHTS_SQUARES >> to)) & 1) != 0) {
+        apply_castling(board, move, from, to, white);
+        clear_corner_right(board, from);
+        clear_corner_right(board, to);
+    }
     if (move.en_passant != 0) {
         board.squares[square_index(move.to.file, white ? 4 : 3)] = EMPTY;
     }
-    board.ep_possible = 0;
-    board.ep_file = EP_NONE;
-    apply_double_step(board, move);
-    clear_corner_right(board, from);
-    clear_corner_right(board, to);
-    board.squares[to] = move.promotion != 0 ? move.promotion : move.piece;
+    // A step of two ranks on one file: the index moves by 2 either way (to - from + 2 is 0 or 4).
+    if ((move.piece == WHITE_PAWN || move.piece == BLACK_PAWN) && ((to - from + 2) & ~4U) == 0) {
+        apply_double_step(board, move);
+    }
 }
+
+}  // namespace
+
+void play_move_in_place(Board& board, const MoveNode& move) { play_move(board, move); }
 
 Board* copy_board(const Board& board)
 {
@@ -168,7 +184,7 @@ Board* copy_board(const Board& board)
 Board* make_move_copy(const Board& board, const MoveNode& move)
 {
     Board* copy = copy_board(board);
-    play_move_in_place(*copy, move);
+    play_move(*copy, move);
     return copy;
 }
 

@@ -14,12 +14,7 @@ void free_move_list(MoveList* list)
     if (list == nullptr) {
         return;
     }
-    MoveNode* node = *list;
-    while (node != nullptr) {
-        MoveNode* next = node->next;
-        release_move_node(node);
-        node = next;
-    }
+    return_chain(move_node_pool, *list, [](MoveNode* node) { return node->next; });
     *list = nullptr;
 }
 

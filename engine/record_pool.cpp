@@ -34,6 +34,8 @@ void refill(RecordPool& pool, std::size_t size)
 
 }  // namespace
 
+bool records_pass_through() { return PASS_THROUGH; }
+
 void* take_record(RecordPool& pool, std::size_t size)
 {
     if constexpr (PASS_THROUGH) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 struct FreeRecord {
     FreeRecord* next;
@@ -27,6 +28,35 @@ void* take_free_record(RecordPool& pool);
 
 // Gives back a block taken from the same pool; null does nothing.
 void return_record(RecordPool& pool, void* record);
+
+// True where the pools pass every block through to the general allocator.
+bool records_pass_through();
+
+// Gives back a chain of blocks taken from the same pool: `first`, then the block that
+// `next_of` names for each one (read before that one is given back), up to a null one.
+template <typename Record, typename Next>
+void return_chain(RecordPool& pool, Record* first, Next next_of)
+{
+    if (records_pass_through()) {
+        while (first != nullptr) {
+            Record* const next = next_of(first);
+            return_record(pool, first);
+            first = next;
+        }
+        return;
+    }
+    // The pool's words stay in registers while the chain is walked.
+    FreeRecord* free_records = pool.free_records;
+    std::int64_t returned = 0;
+    while (first != nullptr) {
+        Record* const next = next_of(first);
+        free_records = new (first) FreeRecord{free_records};
+        ++returned;
+        first = next;
+    }
+    pool.free_records = free_records;
+    pool.records_in_use -= returned;
+}
 
 // Records of all pools taken from their chunks and not returned (0 where blocks pass through):
 // with the live blocks of the general allocator, every block the engine holds.

@@ -17,11 +17,45 @@ constexpr std::uint32_t KINGSIDE_ROOK_FILE = 5;
 constexpr std::uint32_t KINGSIDE_CORNER_FILE = 7;
 
 bool is_king(PieceCode code) { return code == WHITE_KING || code == BLACK_KING; }
+
+// The list of each piece code in the state; none for kings and codes outside 1 to 12.
+constexpr SquareList EvalState::*NO_LIST = nullptr;
+constexpr SquareList EvalState::*LISTS_BY_CODE[BLACK_PAWN + 1] = {
+    NO_LIST,
+    NO_LIST,
+    &EvalState::white_queen_list,
+    &EvalState::white_rook_list,
+    &EvalState::white_bishop_list,
+    &EvalState::white_knight_list,
+    &EvalState::white_pawn_list,
+    NO_LIST,
+    &EvalState::black_queen_list,
+    &EvalState::black_rook_list,
+    &EvalState::black_bishop_list,
+    &EvalState::black_knight_list,
+    &EvalState::black_pawn_list};
+
+// The same list as piece_list gives.
+SquareList* list_of(PieceCode code)
+{
+    if (code > BLACK_PAWN || LISTS_BY_CODE[code] == NO_LIST) {
+        return nullptr;
+    }
+    return &(eval_state.*LISTS_BY_CODE[code]);
+}
+
+constexpr std::uint32_t BACK_RANKS = (1U << FIRST_RANK) | (1U << LAST_RANK);
+
+// True when a square of the move lies on rank 1 or rank 8, where the home flags are.
+bool touches_back_ranks(const MoveNode& move)
+{
+    return (((1U << move.from.rank) | (1U << move.to.rank)) & BACK_RANKS) != 0;
+}
 bool is_pawn(PieceCode code) { return code == WHITE_PAWN || code == BLACK_PAWN; }
 
 SquareNode& king_square(PieceCode king) { return king == WHITE_KING ? eval_state.white_king : eval_state.black_king; }
 
-SquareList* rook_list(PieceCode king) { return piece_list(king == WHITE_KING ? WHITE_ROOK : BLACK_ROOK); }
+SquareList* rook_list(PieceCode king) { return list_of(king == WHITE_KING ? WHITE_ROOK : BLACK_ROOK); }
 
 std::int32_t& pawn_count(bool white) { return white ? eval_state.white_pawns : eval_state.black_pawns; }
 
@@ -77,10 +111,11 @@ void advance_mover(const MoveNode& move)
             SquareNode landing;
             castling_rook_squares(move, corner, landing);
             square_list_relocate(rook_list(move.piece), corner, landing);
+            castled_flag(move.piece) = 1;
         }
         return;
     }
-    SquareList* list = piece_list(move.piece);
+    SquareList* list = list_of(move.piece);
     if (list == nullptr) {
         return;
     }
@@ -100,10 +135,11 @@ void retreat_mover(const MoveNode& move)
             SquareNode landing;
             castling_rook_squares(move, corner, landing);
             square_list_relocate(rook_list(move.piece), landing, corner);
+            castled_flag(move.piece) = 0;
         }
         return;
     }
-    if (SquareList* list = piece_list(move.piece)) {
+    if (SquareList* list = list_of(move.piece)) {
         square_list_relocate(list, move.to, move.from);
     }
 }
@@ -116,7 +152,7 @@ void take_captured(const MoveNode& move)
     }
     eval_state.material_diff_change -= piece_value(captured);
     eval_state.material_total_change -= std::abs(piece_value(captured));
-    SquareList* list = piece_list(captured);
+    SquareList* list = list_of(captured);
     if (list == nullptr) {
         return;
     }
@@ -142,7 +178,7 @@ void restore_captured(const MoveNode& move)
     }
     eval_state.material_diff_change += piece_value(captured);
     eval_state.material_total_change += std::abs(piece_value(captured));
-    SquareList* list = piece_list(captured);
+    SquareList* list = list_of(captured);
     if (list == nullptr) {
         return;
     }
@@ -162,7 +198,7 @@ void promote(const MoveNode& move)
     eval_state.material_diff_change += promotion_gain(move);
     eval_state.material_total_change += promotion_total_gain(move);
     const bool white = is_white_piece(move.promotion);
-    if (SquareList* list = piece_list(move.promotion)) {
+    if (SquareList* list = list_of(move.promotion)) {
         square_list_push(list, move.to.file, move.to.rank);
     }
     --pawn_count(white);
@@ -178,10 +214,10 @@ void unpromote(const MoveNode& move)
     eval_state.material_diff_change -= promotion_gain(move);
     eval_state.material_total_change -= promotion_total_gain(move);
     const bool white = is_white_piece(move.promotion);
-    if (SquareList* list = piece_list(move.promotion)) {
+    if (SquareList* list = list_of(move.promotion)) {
         square_list_remove(list, move.to);
     }
-    square_list_push(piece_list(white ? WHITE_PAWN : BLACK_PAWN), move.to.file, move.to.rank);
+    square_list_push(list_of(white ? WHITE_PAWN : BLACK_PAWN), move.to.file, move.to.rank);
     ++pawn_count(white);
     --promotion_count(white);
 }
@@ -222,14 +258,15 @@ void restore_home_flags(const MoveNode& move)
 
 }  // namespace
 
+// The castled flag changes with the king's entry: its own fields, so the order of the steps
+// does not matter for it.
 void tracking_do_move(const MoveNode& move)
 {
     advance_mover(move);
     take_captured(move);
     promote(move);
-    clear_home_flags(move);
-    if (is_castling(move)) {
-        castled_flag(move.piece) = 1;
+    if (touches_back_ranks(move)) {
+        clear_home_flags(move);
     }
 }
 
@@ -238,8 +275,7 @@ void tracking_undo_move(const MoveNode& move)
     unpromote(move);
     retreat_mover(move);
     restore_captured(move);
-    restore_home_flags(move);
-    if (is_castling(move)) {
-        castled_flag(move.piece) = 0;
+    if (touches_back_ranks(move)) {
+        restore_home_flags(move);
     }
 }
