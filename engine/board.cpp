@@ -188,6 +188,15 @@ Board* make_move_copy(const Board& board, const MoveNode& move)
     return copy;
 }
 
+bool moves_other_squares(const MoveNode& move)
+{
+    const std::uint32_t from = square_index(move.from.file, move.from.rank);
+    const std::uint32_t to = square_index(move.to.file, move.to.rank);
+    const bool castles = (move.piece == WHITE_KING && from == E1 && (to == G1 || to == C1)) ||
+                         (move.piece == BLACK_KING && from == E8 && (to == G8 || to == C8));
+    return castles || move.en_passant != 0;
+}
+
 void release_board(Board* board) { return_record(board_pool, board); }
 
 bool boards_equal(const Board& a, const Board& b)

@@ -87,6 +87,10 @@ Board* make_move_copy(const Board& board, const MoveNode& move);
 // Plays `move` on `board` itself, changing it exactly as copy-make changes its copy.
 void play_move_in_place(Board& board, const MoveNode& move);
 
+// True when copy-make changes squares besides the move's own two: castling brings its rook
+// along and en passant takes the pawn beside the mover.
+bool moves_other_squares(const MoveNode& move);
+
 // Releases a board made by copy-make.
 void release_board(Board* board);
 

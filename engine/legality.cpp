@@ -1,8 +1,10 @@
 #include "engine/legality.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/edition.h"
+#include "engine/move_gen.h"
 
 namespace {
 
@@ -162,6 +164,73 @@ bool leaves_king_attacked(const Board& board, const MoveNode& move)
     return attacked;
 }
 
+// The five attack tests on the king of the side to move standing on `king`.
+bool king_attacked(const Board& board, Square king)
+{
+    const bool white = board.side_to_move != SIDE_BLACK;
+    const PieceCode queen = white ? BLACK_QUEEN : WHITE_QUEEN;
+    return attacked_along_lines(board, king, queen, white ? BLACK_ROOK : WHITE_ROOK) ||
+           attacked_along_diagonals(board, king, queen, white ? BLACK_BISHOP : WHITE_BISHOP) ||
+           attacked_by_pawn(board, king, white) || attacked_by_knight(board, king, white ? BLACK_KNIGHT : WHITE_KNIGHT) ||
+           attacked_by_king(board, king, white ? BLACK_KING : WHITE_KING);
+}
+
+// The words of a board after its squares: side to move, castling rights, en passant.
+struct BoardWords {
+    std::uint32_t side_to_move;
+    std::uint32_t castling[4];
+    std::uint32_t ep_possible;
+    std::uint32_t ep_file;
+};
+
+BoardWords words_of(const Board& board)
+{
+    return {board.side_to_move,
+            {board.castle_white_kingside, board.castle_white_queenside, board.castle_black_kingside,
+             board.castle_black_queenside},
+            board.ep_possible,
+            board.ep_file};
+}
+
+void restore_words(Board& board, const BoardWords& words)
+{
+    board.side_to_move = words.side_to_move;
+    board.castle_white_kingside = words.castling[0];
+    board.castle_white_queenside = words.castling[1];
+    board.castle_black_kingside = words.castling[2];
+    board.castle_black_queenside = words.castling[3];
+    board.ep_possible = words.ep_possible;
+    board.ep_file = words.ep_file;
+}
+
+// The made-position test played on the board itself and taken back, for a move that changes
+// no squares but its own two; `own` holds the mover's pieces by scan bit, so the king search
+// visits those squares alone, in scan order.
+bool leaves_king_attacked_in_place(Board& board, const MoveNode& move, std::uint64_t own)
+{
+    const std::uint32_t from = square_index(move.from.file, move.from.rank);
+    const std::uint32_t to = square_index(move.to.file, move.to.rank);
+    const PieceCode on_from = board.squares[from];
+    const PieceCode on_to = board.squares[to];
+    const BoardWords words = words_of(board);
+    play_move_in_place(board, move);
+    board.side_to_move = board.side_to_move == 0 ? 1 : 0;
+    const PieceCode king = board.side_to_move != SIDE_BLACK ? WHITE_KING : BLACK_KING;
+    Square found{0, 0};
+    for (std::uint64_t rest = (own & ~scan_bit(from)) | scan_bit(to); rest != 0; rest &= rest - 1) {
+        const auto bit = static_cast<std::int32_t>(std::countr_zero(rest));
+        if (board.squares[(bit % 8) * 8 + bit / 8] == king) {
+            found = {bit % 8, bit / 8};
+            break;
+        }
+    }
+    const bool attacked = king_attacked(board, found);
+    board.squares[from] = on_from;
+    board.squares[to] = on_to;
+    restore_words(board, words);
+    return attacked;
+}
+
 }  // namespace
 
 std::int32_t side_to_move_in_check(const Board& board)
@@ -169,14 +238,7 @@ std::int32_t side_to_move_in_check(const Board& board)
     const bool white = board.side_to_move != SIDE_BLACK;
     Square king{0, 0};
     find_piece(board, white ? WHITE_KING : BLACK_KING, king);
-    const PieceCode queen = white ? BLACK_QUEEN : WHITE_QUEEN;
-    if (attacked_along_lines(board, king, queen, white ? BLACK_ROOK : WHITE_ROOK) ||
-        attacked_along_diagonals(board, king, queen, white ? BLACK_BISHOP : WHITE_BISHOP) ||
-        attacked_by_pawn(board, king, white) || attacked_by_knight(board, king, white ? BLACK_KNIGHT : WHITE_KNIGHT) ||
-        attacked_by_king(board, king, white ? BLACK_KING : WHITE_KING)) {
-        return 1;
-    }
-    return 0;
+    return king_attacked(board, king) ? 1 : 0;
 }
 
 void remove_illegal_moves(const Board& board, MoveList* list)
@@ -207,6 +269,18 @@ void remove_illegal_moves(const Board& board, MoveList* list)
         }
         node = next;
     }
+}
+
+bool has_legal_move(Board& board, const MoveNode* list, std::uint64_t own)
+{
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        const bool attacked = moves_other_squares(*move) ? leaves_king_attacked(board, *move)
+                                                           : leaves_king_attacked_in_place(board, *move, own);
+        if (!attacked) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool has_legal_move(const Board& board, const MoveNode* list)

@@ -16,5 +16,9 @@ void remove_illegal_moves(const Board& board, MoveList* list);
 // the first such move ends the test.
 bool has_legal_move(const Board& board, const MoveNode* list);
 
+// The same, testing each move on `board` itself and putting the board back; `own` holds the
+// squares of the side to move's pieces, bit rank * 8 + file. The board is the same at return.
+bool has_legal_move(Board& board, const MoveNode* list, std::uint64_t own);
+
 // 1 when `move` equals a generated move of `board` and does not leave the mover in check.
 std::int32_t is_legal_input_move(const Board& board, const MoveNode& move);

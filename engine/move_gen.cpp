@@ -279,9 +279,6 @@ void push_all_moves(const Board& board, std::uint64_t own, ListBuilder& list)
     }
 }
 
-// Bit rank * 8 + file of a board square.
-constexpr std::uint64_t scan_bit(std::uint32_t square) { return std::uint64_t{1} << ((square % 8) * 8 + square / 8); }
-
 MoveList generate(const Board& board, std::uint32_t captures_only, std::uint64_t own, MoveTargets& targets)
 {
     move_gen_context.captures_only = captures_only;
@@ -343,9 +340,7 @@ SideSets side_sets_after(const SideSets& sides, const MoveNode& move, const Boar
 {
     const std::uint32_t from = square_index(move.from.file, move.from.rank);
     const std::uint32_t to = square_index(move.to.file, move.to.rank);
-    const bool king_from_home = (move.piece == WHITE_KING && from == square_index(KING_FILE, WHITE_HOME_RANK)) ||
-                                (move.piece == BLACK_KING && from == square_index(KING_FILE, BLACK_HOME_RANK));
-    if (move.en_passant != 0 || king_from_home) {
+    if (moves_other_squares(move)) {
         return side_sets(child);
     }
     const std::uint64_t from_bit = scan_bit(from);

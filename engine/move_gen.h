@@ -36,6 +36,12 @@ struct SideSets {
     std::uint64_t black;
 };
 
+// The bit of a board square in a side set.
+constexpr std::uint64_t scan_bit(std::uint32_t square)
+{
+    return std::uint64_t{1} << ((square % 8) * 8 + square / 8);
+}
+
 // The side sets of `board`.
 SideSets side_sets(const Board& board);
 

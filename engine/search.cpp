@@ -36,9 +36,9 @@ std::int32_t score_without_legal_moves(const Board& board, std::int32_t ply)
 
 // The node's own list holds every move of the position, only in another order, so it answers
 // for the legal moves without generating them again.
-NodeStatus settle_status(const Board& board, const MoveNode* list)
+NodeStatus settle_status(Board& board, const MoveNode* list, const SideSets& sides)
 {
-    if (has_legal_move(board, list)) {
+    if (has_legal_move(board, list, board.side_to_move == SIDE_WHITE ? sides.white : sides.black)) {
         return NodeStatus::has_legal_moves;
     }
     return side_to_move_in_check(board) != 0 ? NodeStatus::mated : NodeStatus::stalemate;
@@ -185,7 +185,7 @@ std::int32_t search_node(Board& board, const SideSets& sides, std::int32_t alpha
         }
         if (v == -KING_CAPTURE) {
             if (status == NodeStatus::unsettled) {
-                status = settle_status(board, list);
+                status = settle_status(board, list, sides);
             }
             if (status == NodeStatus::has_legal_moves) {
                 v = -MATE_SCORE;

@@ -13,6 +13,8 @@
 #include "engine/move_gen.h"
 #include "tests/support/fen.h"
 #include "tests/support/move_texts.h"
+#include "tests/engine/hand_moves.h"
+#include "tests/support/perft.h"
 
 namespace {
 
@@ -177,6 +179,37 @@ TEST(HasLegalMove, AnswersAsTheLegalListWould)
         EXPECT_EQ(any, !legal_moves(fen).empty()) << fen;
     }
     EXPECT_FALSE(has_legal_move(board_from_fen(START_FEN), nullptr));
+}
+
+// Each move tested on the board itself agrees with the test on a copy, and the board is put
+// back exactly, along every line two moves deep from positions with castling, en passant,
+// promotions and checks.
+TEST(HasLegalMove, TestInPlaceAgreesWithTheCopyAndRestoresTheBoard)
+{
+    const auto check_moves = [](Board& board) {
+        const Board before = board;
+        const SideSets sides = side_sets(board);
+        const std::uint64_t own = board.side_to_move == SIDE_WHITE ? sides.white : sides.black;
+        MoveList moves = generate_moves(board);
+        for (const MoveNode* move = moves; move != nullptr; move = move->next) {
+            MoveNode* single = copy_move_node(*move);
+            EXPECT_EQ(has_legal_move(board, single, own), has_legal_move(before, single)) << text_of(*move);
+            EXPECT_TRUE(boards_equal(board, before)) << text_of(*move);
+            release_move_node(single);
+        }
+        return moves;
+    };
+    for (const PerftPosition& position : PERFT_POSITIONS) {
+        Board board = board_from_fen(position.fen);
+        MoveList moves = check_moves(board);
+        for (const MoveNode* move = moves; move != nullptr; move = move->next) {
+            Board* child = make_move_copy(board, *move);
+            MoveList replies = check_moves(*child);
+            free_move_list(&replies);
+            release_board(child);
+        }
+        free_move_list(&moves);
+    }
 }
 
 struct InputCase {
