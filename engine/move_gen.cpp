@@ -322,34 +322,14 @@ void push_by_context(Push push)
 
 MoveList generate_moves(const Board& board) { return generate(board, 0); }
 
-MoveList generate_mapped_moves(const Board& board, const SideSets& sides, MoveTargets& targets)
+MoveList generate_mapped_moves(const Board& board, std::uint64_t own, MoveTargets& targets)
 {
-    return generate(board, 0, board.side_to_move == SIDE_WHITE ? sides.white : sides.black, targets);
+    return generate(board, 0, own, targets);
 }
+
+std::uint64_t in_scan_order(std::uint64_t squares) { return flip_diagonal(squares); }
 
 MoveList generate_captures(const Board& board) { return generate(board, 1); }
-
-SideSets side_sets(const Board& board)
-{
-    return {own_squares(board, WHITE_KING), own_squares(board, BLACK_KING)};
-}
-
-// The mover's piece leaves `from` for `to`, where it takes whatever stood there. Castling moves
-// a rook as well and en passant empties a third square: after those the board is scanned again.
-SideSets side_sets_after(const SideSets& sides, const MoveNode& move, const Board& child)
-{
-    const std::uint32_t from = square_index(move.from.file, move.from.rank);
-    const std::uint32_t to = square_index(move.to.file, move.to.rank);
-    if (moves_other_squares(move)) {
-        return side_sets(child);
-    }
-    const std::uint64_t from_bit = scan_bit(from);
-    const std::uint64_t to_bit = scan_bit(to);
-    if (child.side_to_move == SIDE_BLACK) {
-        return {(sides.white & ~from_bit) | to_bit, sides.black & ~to_bit};
-    }
-    return {sides.white & ~to_bit, (sides.black & ~from_bit) | to_bit};
-}
 
 void set_move_gen_side(const Board& board)
 {

@@ -30,28 +30,18 @@ struct MoveTargets {
     bool gains;             // some move captures or promotes
 };
 
-// The squares holding each side's pieces, bit rank * 8 + file: the order of the generation's scan.
-struct SideSets {
-    std::uint64_t white;
-    std::uint64_t black;
-};
-
-// The bit of a board square in a side set.
+// The bit of a board square in the generation's scan order (a1, b1, ..., h1, a2, ...).
 constexpr std::uint64_t scan_bit(std::uint32_t square)
 {
     return std::uint64_t{1} << ((square % 8) * 8 + square / 8);
 }
 
-// The side sets of `board`.
-SideSets side_sets(const Board& board);
+// A set of board squares (bit file * 8 + rank) with each square on its scan bit instead.
+std::uint64_t in_scan_order(std::uint64_t squares);
 
-// The side sets of `child`, the board that the generated `move` played on a board whose sets
-// are `sides` gave.
-SideSets side_sets_after(const SideSets& sides, const MoveNode& move, const Board& child);
-
-// The same list as generate_moves, from the side sets of `board`, with the destinations of its
-// moves in `targets`.
-MoveList generate_mapped_moves(const Board& board, const SideSets& sides, MoveTargets& targets);
+// The same list as generate_moves, from `own`, the squares of the side to move's pieces by scan
+// bit, with the destinations of its moves in `targets`.
+MoveList generate_mapped_moves(const Board& board, std::uint64_t own, MoveTargets& targets);
 
 // The same scan with `captures_only` set: captures and pawn moves to the last rank.
 MoveList generate_captures(const Board& board);

@@ -36,9 +36,9 @@ std::int32_t score_without_legal_moves(const Board& board, std::int32_t ply)
 
 // The node's own list holds every move of the position, only in another order, so it answers
 // for the legal moves without generating them again.
-NodeStatus settle_status(Board& board, const MoveNode* list, const SideSets& sides)
+NodeStatus settle_status(Board& board, const MoveNode* list, std::uint64_t own)
 {
-    if (has_legal_move(board, list, board.side_to_move == SIDE_WHITE ? sides.white : sides.black)) {
+    if (has_legal_move(board, list, own)) {
         return NodeStatus::has_legal_moves;
     }
     return side_to_move_in_check(board) != 0 ? NodeStatus::mated : NodeStatus::stalemate;
@@ -136,14 +136,16 @@ std::int32_t aspiration_search(Board& board, std::int32_t guess, std::uint32_t d
 
 namespace {
 
-// A node above depth 0 of the full-width search; `sides` are the side sets of its board.
-std::int32_t search_node(Board& board, const SideSets& sides, std::int32_t alpha, std::int32_t beta,
+// A node above depth 0 of the full-width search; `maps` are the square sets of its board.
+std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha, std::int32_t beta,
                          std::uint16_t depth, PvLine& line)
 {
     line.count = 0;
     const std::int32_t ply = static_cast<std::int32_t>(search_state.root_depth) - depth;
+    const PieceCode own_king = board.side_to_move == SIDE_WHITE ? WHITE_KING : BLACK_KING;
+    const std::uint64_t own = in_scan_order(side_squares(maps, own_king));
     MoveTargets targets;
-    MoveList list = generate_mapped_moves(board, sides, targets);
+    MoveList list = generate_mapped_moves(board, own, targets);
     map_target_set(board.side_to_move, targets);
     if (list == nullptr) {
         return score_without_legal_moves(board, ply);
@@ -166,7 +168,8 @@ std::int32_t search_node(Board& board, const SideSets& sides, std::int32_t alpha
     const MoveNode* best_node = list;
     NodeStatus status = NodeStatus::unsettled;
     PvLine child_line;
-    LeafMaps leaf_maps{};
+    // The node's own square sets are those its leaves start from.
+    LeafMaps leaf_maps{maps, true};
 
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         if (at_root && move != list) {
@@ -180,12 +183,13 @@ std::int32_t search_node(Board& board, const SideSets& sides, std::int32_t alpha
             child_line.count = 0;
             v = -leaf_child_score(board, leaf_maps, *move, *child);
         } else {
-            v = -search_node(*child, side_sets_after(sides, *move, *child), -beta, -alpha,
-                             static_cast<std::uint16_t>(depth - 1), child_line);
+            PieceMaps child_maps = maps;
+            play_on_maps(child_maps, board, *move, *child);
+            v = -search_node(*child, child_maps, -beta, -alpha, static_cast<std::uint16_t>(depth - 1), child_line);
         }
         if (v == -KING_CAPTURE) {
             if (status == NodeStatus::unsettled) {
-                status = settle_status(board, list, sides);
+                status = settle_status(board, list, own);
             }
             if (status == NodeStatus::has_legal_moves) {
                 v = -MATE_SCORE;
@@ -241,5 +245,5 @@ std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std
     if (depth == 0) {
         return leaf_score(board, piece_maps(board));
     }
-    return search_node(board, side_sets(board), alpha, beta, depth, line);
+    return search_node(board, piece_maps(board), alpha, beta, depth, line);
 }

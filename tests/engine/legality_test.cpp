@@ -11,6 +11,7 @@
 #include "engine/legality.h"
 #include "engine/move.h"
 #include "engine/move_gen.h"
+#include "engine/piece_maps.h"
 #include "tests/support/fen.h"
 #include "tests/support/move_texts.h"
 #include "tests/engine/hand_moves.h"
@@ -188,8 +189,8 @@ TEST(HasLegalMove, TestInPlaceAgreesWithTheCopyAndRestoresTheBoard)
 {
     const auto check_moves = [](Board& board) {
         const Board before = board;
-        const SideSets sides = side_sets(board);
-        const std::uint64_t own = board.side_to_move == SIDE_WHITE ? sides.white : sides.black;
+        const PieceCode king = board.side_to_move == SIDE_WHITE ? WHITE_KING : BLACK_KING;
+        const std::uint64_t own = in_scan_order(side_squares(piece_maps(board), king));
         MoveList moves = generate_moves(board);
         for (const MoveNode* move = moves; move != nullptr; move = move->next) {
             MoveNode* single = copy_move_node(*move);
