@@ -86,31 +86,27 @@ void set_root_flags(const Board& board)
     eval_state.black_castled = board.squares[square_index(KING_FILE, LAST_RANK)] == BLACK_KING ? 0 : 1;
 }
 
-// The map's words four at a time: the word for square i is bit i of the set, and a map is
-// indexed by the board's square index ([file][rank]).
-constexpr std::uint32_t MAP_SQUARES_PER_PIECE = 4;
-using MapPiece = std::array<std::uint32_t, MAP_SQUARES_PER_PIECE>;
+// The map's words a file at a time: the words of a file's eight ranks for each byte of a set
+// (bit file * 8 + rank).
+using MapFile = std::array<std::uint32_t, 8>;
 
-constexpr std::array<MapPiece, 16> map_pieces()
+constexpr std::array<MapFile, 256> map_files()
 {
-    std::array<MapPiece, 16> pieces{};
-    for (std::uint32_t bits = 0; bits < 16; ++bits) {
-        for (std::uint32_t i = 0; i < MAP_SQUARES_PER_PIECE; ++i) {
-            pieces[bits][i] = (bits >> i) & 1;
+    std::array<MapFile, 256> files{};
+    for (std::uint32_t bits = 0; bits < 256; ++bits) {
+        for (std::uint32_t rank = 0; rank < 8; ++rank) {
+            files[bits][rank] = (bits >> rank) & 1;
         }
     }
-    return pieces;
+    return files;
 }
 
-constexpr auto MAP_PIECES = map_pieces();
+constexpr auto MAP_FILES = map_files();
 
 void write_target_map(std::uint32_t (&map)[8][8], std::uint64_t squares)
 {
     for (std::uint32_t file = 0; file < 8; ++file) {
-        const std::uint64_t ranks = squares >> (file * 8);
-        std::memcpy(&map[file][0], MAP_PIECES[ranks & 15].data(), sizeof(MapPiece));
-        std::memcpy(&map[file][MAP_SQUARES_PER_PIECE], MAP_PIECES[(ranks >> MAP_SQUARES_PER_PIECE) & 15].data(),
-                    sizeof(MapPiece));
+        std::memcpy(&map[file][0], MAP_FILES[(squares >> (file * 8)) & 255].data(), sizeof(MapFile));
     }
 }
 

@@ -94,16 +94,16 @@ void push_steps(const Board& board, std::uint32_t from, PieceCode piece, const S
     }
 }
 
-// Castling to one side: the right, the empty squares between, no check now and none on the
-// square the king passes (tested on a copy in local storage, so no allocation is made).
+// Castling to one side whose right is set: the empty squares between, no check now and none on
+// the square the king passes (tested on a copy in local storage, so no allocation is made).
 template <bool White>
-void push_castling(const Board& board, std::uint32_t from, std::uint32_t right, std::uint32_t passing_file,
-                   std::uint32_t to_file, bool queenside, ListBuilder& list)
+void push_castling(const Board& board, std::uint32_t from, std::uint32_t passing_file, std::uint32_t to_file,
+                   bool queenside, ListBuilder& list)
 {
     constexpr std::uint32_t home_rank = White ? WHITE_HOME_RANK : BLACK_HOME_RANK;
     const std::uint32_t passing = square_index(passing_file, home_rank);
     const std::uint32_t to = square_index(to_file, home_rank);
-    if (right == 0 || board.squares[passing] != EMPTY || board.squares[to] != EMPTY ||
+    if (board.squares[passing] != EMPTY || board.squares[to] != EMPTY ||
         (queenside && board.squares[square_index(FILE_B, home_rank)] != EMPTY)) {
         return;
     }
@@ -126,12 +126,13 @@ void push_king_moves(const Board& board, std::uint32_t from, ListBuilder& list)
 {
     push_steps<White, CapturesOnly>(board, from, SideCodes<White>::king, KING_TARGETS[from], list);
     if constexpr (!CapturesOnly) {
-        if constexpr (White) {
-            push_castling<true>(board, from, board.castle_white_kingside, FILE_F, FILE_G, false, list);
-            push_castling<true>(board, from, board.castle_white_queenside, FILE_D, FILE_C, true, list);
-        } else {
-            push_castling<false>(board, from, board.castle_black_kingside, FILE_F, FILE_G, false, list);
-            push_castling<false>(board, from, board.castle_black_queenside, FILE_D, FILE_C, true, list);
+        const std::uint32_t kingside = White ? board.castle_white_kingside : board.castle_black_kingside;
+        const std::uint32_t queenside = White ? board.castle_white_queenside : board.castle_black_queenside;
+        if (kingside != 0) {
+            push_castling<White>(board, from, FILE_F, FILE_G, false, list);
+        }
+        if (queenside != 0) {
+            push_castling<White>(board, from, FILE_D, FILE_C, true, list);
         }
     }
 }
