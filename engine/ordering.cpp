@@ -4,6 +4,7 @@
 #include "engine/ordering.h"
 
 #include <array>
+#include <bit>
 
 #include "engine/board.h"
 
@@ -96,17 +97,6 @@ void bring_to_front(MoveList* list, MoveNode* node)
     push_front(list, node);
 }
 
-// The tail of the given bucket, else of the nearest higher bucket that has one.
-MoveNode* bucket_anchor(MoveNode* const (&tails)[BUCKET_COUNT], std::int32_t bucket)
-{
-    for (std::int32_t index = bucket; index >= 0; --index) {
-        if (tails[index] != nullptr) {
-            return tails[index];
-        }
-    }
-    return nullptr;
-}
-
 void unlink_killer(KillerList& killers, MoveNode* node)
 {
     if (node->prev != nullptr) {
@@ -152,28 +142,33 @@ void order_moves_by_gain(MoveList* list)
     if (first == nullptr) {
         return;
     }
-    MoveNode* tails[BUCKET_COUNT] = {};
+    // Bit b of `placed` is set once bucket b has a tail; only those tails are read.
+    MoveNode* tails[BUCKET_COUNT];
+    std::uint32_t placed = 0;
     const std::int32_t first_bucket = move_bucket(*first);
     if (first_bucket != NO_BUCKET) {
         tails[first_bucket] = first;
+        placed = 1U << first_bucket;
     }
     MoveNode* current = first->next;
     while (current != nullptr) {
         MoveNode* const following = current->next;
-        if (captures_king(*current)) {
-            bring_to_front(list, current);
-            return;
-        }
         const std::int32_t bucket = move_bucket(*current);
         if (bucket != NO_BUCKET) {
-            MoveNode* const anchor = bucket_anchor(tails, bucket);
-            if (anchor != nullptr) {
+            if (captures_king(*current)) {
+                bring_to_front(list, current);
+                return;
+            }
+            // The tail of this bucket, else of the nearest higher one (a lower index).
+            const std::uint32_t at_or_above = placed & ((2U << bucket) - 1);
+            if (at_or_above != 0) {
                 MoveNode* cursor = current;
-                move_node_after(anchor, &cursor);
+                move_node_after(tails[31 - std::countl_zero(at_or_above)], &cursor);
             } else {
                 bring_to_front(list, current);
             }
             tails[bucket] = current;
+            placed |= 1U << bucket;
         }
         current = following;
     }
