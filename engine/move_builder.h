@@ -2,7 +2,10 @@
 // The list a generation builds, kept in registers instead of the generator context while a
 // piece's moves are pushed, and the piece codes of one side as constants.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "engine/board.h"
@@ -12,10 +15,29 @@
 
 struct ListBuilder {
     MoveNode* head;
+    MoveNode** head_prev;   // the head's `prev`, written when the next node is pushed or the list ends
     std::uint64_t targets;  // bit file * 8 + rank of every destination pushed
     std::uint32_t count;    // moves pushed
     PieceCode gains;        // not 0 once a move captures or promotes
+    MoveNode* no_prev;      // stands for the head's `prev` while the list is empty
 };
+
+// Starts building on the list whose first node is `head` (null for a new list).
+inline void start_list(ListBuilder& list, MoveNode* head)
+{
+    list.head = head;
+    list.head_prev = head != nullptr ? &head->prev : &list.no_prev;
+    list.targets = 0;
+    list.count = 0;
+    list.gains = EMPTY;
+}
+
+// The finished list, its head's `prev` null.
+inline MoveNode* finish_list(ListBuilder& list)
+{
+    *list.head_prev = nullptr;
+    return list.head;
+}
 
 template <bool White>
 struct SideCodes {
@@ -33,22 +55,37 @@ struct SideCodes {
 
 namespace move_builder_detail {
 
+// Each square's file and rank as the first two words of a SquareNode hold them.
+struct FileRank {
+    std::uint32_t file;
+    std::uint32_t rank;
+};
+
+constexpr std::array<FileRank, BOARD_SQUARES> file_ranks()
+{
+    std::array<FileRank, BOARD_SQUARES> table{};
+    for (std::uint32_t square = 0; square < BOARD_SQUARES; ++square) {
+        table[square] = {square / 8, square % 8};
+    }
+    return table;
+}
+
+inline constexpr auto FILE_RANKS = file_ranks();
+
+// The node's `prev` is left for the next push or finish_list to write.
 inline MoveNode* link_move(MoveNode* node, ListBuilder& list, PieceCode piece, std::uint32_t from, std::uint32_t to,
                            PieceCode captured)
 {
+    static_assert(offsetof(SquareNode, rank) == offsetof(SquareNode, file) + sizeof(std::uint32_t));
     node->piece = piece;
-    node->from.file = from / 8;
-    node->from.rank = from % 8;
-    node->to.file = to / 8;
-    node->to.rank = to % 8;
+    std::memcpy(&node->from, &FILE_RANKS[from], sizeof(FileRank));
+    std::memcpy(&node->to, &FILE_RANKS[to], sizeof(FileRank));
     node->captured = captured;
     node->promotion = EMPTY;
     node->en_passant = 0;
-    node->prev = nullptr;
     node->next = list.head;
-    if (list.head != nullptr) {
-        list.head->prev = node;
-    }
+    *list.head_prev = node;
+    list.head_prev = &node->prev;
     list.head = node;
     list.targets |= std::uint64_t{1} << to;
     list.gains |= captured;

@@ -280,28 +280,31 @@ void push_all_moves(const Board& board, std::uint64_t own, ListBuilder& list)
     }
 }
 
-MoveList generate(const Board& board, std::uint32_t captures_only, std::uint64_t own, MoveTargets& targets)
+// The moves of the side to move from its pieces `own` (by scan bit), without the context.
+MoveList generate_from(const Board& board, std::uint32_t captures_only, std::uint64_t own, MoveTargets& targets)
 {
-    move_gen_context.captures_only = captures_only;
-    move_gen_context.list_head = nullptr;
-    set_move_gen_side(board);
-    ListBuilder list{nullptr, 0, 0, EMPTY};
+    ListBuilder list;
+    start_list(list, nullptr);
     const bool white = board.side_to_move == SIDE_WHITE;
     if (captures_only != 0) {
         white ? push_all_moves<true, true>(board, own, list) : push_all_moves<false, true>(board, own, list);
     } else {
         white ? push_all_moves<true, false>(board, own, list) : push_all_moves<false, false>(board, own, list);
     }
-    move_gen_context.list_head = list.head;
     targets = {list.targets, list.count, list.gains != EMPTY};
-    return list.head;
+    return finish_list(list);
 }
 
+// A whole generation through the context, as the generator entries make it.
 MoveList generate(const Board& board, std::uint32_t captures_only)
 {
+    move_gen_context.captures_only = captures_only;
+    move_gen_context.list_head = nullptr;
+    set_move_gen_side(board);
     MoveTargets targets;
     const PieceCode own_king = board.side_to_move == SIDE_WHITE ? WHITE_KING : BLACK_KING;
-    return generate(board, captures_only, own_squares(board, own_king), targets);
+    move_gen_context.list_head = generate_from(board, captures_only, own_squares(board, own_king), targets);
+    return move_gen_context.list_head;
 }
 
 // Runs `push` on a list builder that continues the context's list, under the context's side
@@ -309,23 +312,25 @@ MoveList generate(const Board& board, std::uint32_t captures_only)
 template <typename Push>
 void push_by_context(Push push)
 {
-    ListBuilder list{move_gen_context.list_head, 0, 0, EMPTY};
+    ListBuilder list;
+    start_list(list, move_gen_context.list_head);
     const bool white = move_gen_context.own_king == WHITE_KING;
     if (move_gen_context.captures_only != 0) {
         white ? push.template operator()<true, true>(list) : push.template operator()<false, true>(list);
     } else {
         white ? push.template operator()<true, false>(list) : push.template operator()<false, false>(list);
     }
-    move_gen_context.list_head = list.head;
+    move_gen_context.list_head = finish_list(list);
 }
 
 }  // namespace
 
 MoveList generate_moves(const Board& board) { return generate(board, 0); }
 
+// The search reads nothing of the context, so this generation leaves it alone.
 MoveList generate_mapped_moves(const Board& board, std::uint64_t own, MoveTargets& targets)
 {
-    return generate(board, 0, own, targets);
+    return generate_from(board, 0, own, targets);
 }
 
 std::uint64_t in_scan_order(std::uint64_t squares) { return flip_diagonal(squares); }
@@ -373,9 +378,10 @@ bool add_move(const Board& board, PieceCode piece, std::uint32_t from_file, std:
         !(piece == BLACK_PAWN && to_rank == 0)) {
         return false;
     }
-    ListBuilder list{move_gen_context.list_head, 0, 0, EMPTY};
+    ListBuilder list;
+    start_list(list, move_gen_context.list_head);
     push_move(list, piece, square_index(from_file, from_rank), to, captured);
-    move_gen_context.list_head = list.head;
+    move_gen_context.list_head = finish_list(list);
     return true;
 }
 
@@ -401,7 +407,8 @@ namespace {
 template <bool White>
 void pawn_moves_by_context(const Board& board, std::uint32_t file, std::uint32_t rank, bool steps_only)
 {
-    ListBuilder list{move_gen_context.list_head, 0, 0, EMPTY};
+    ListBuilder list;
+    start_list(list, move_gen_context.list_head);
     const std::uint32_t from = square_index(file, rank);
     if (move_gen_context.captures_only != 0) {
         steps_only ? push_pawn_steps<White, true>(board, from, list) : push_pawn_moves<White, true>(board, from, list);
@@ -409,7 +416,7 @@ void pawn_moves_by_context(const Board& board, std::uint32_t file, std::uint32_t
         steps_only ? push_pawn_steps<White, false>(board, from, list)
                    : push_pawn_moves<White, false>(board, from, list);
     }
-    move_gen_context.list_head = list.head;
+    move_gen_context.list_head = finish_list(list);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ constexpr std::uint64_t scan_bit(std::uint32_t square)
 std::uint64_t in_scan_order(std::uint64_t squares);
 
 // The same list as generate_moves, from `own`, the squares of the side to move's pieces by scan
-// bit, with the destinations of its moves in `targets`.
+// bit, with the destinations of its moves in `targets`. The generator context is not set.
 MoveList generate_mapped_moves(const Board& board, std::uint64_t own, MoveTargets& targets);
 
 // The same scan with `captures_only` set: captures and pawn moves to the last rank.

@@ -76,14 +76,15 @@ void walk_ray(const Board& board, std::uint32_t from, std::uint32_t length, Piec
 template <bool White, bool CapturesOnly>
 void context_slides(const Board& board, std::uint32_t file, std::uint32_t rank, bool orthogonal)
 {
-    ListBuilder list{move_gen_context.list_head, 0, 0, EMPTY};
+    ListBuilder list;
+    start_list(list, move_gen_context.list_head);
     const std::uint32_t from = square_index(file, rank);
     if (orthogonal) {
         push_orthogonal_slides<White, CapturesOnly>(board, from, move_gen_context.slider_code, list);
     } else {
         push_diagonal_slides<White, CapturesOnly>(board, from, move_gen_context.slider_code, list);
     }
-    move_gen_context.list_head = list.head;
+    move_gen_context.list_head = finish_list(list);
 }
 
 // The context's side and kind of generation, as template arguments.
