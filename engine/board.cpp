@@ -1,5 +1,6 @@
 #include "engine/board.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -86,8 +87,17 @@ void apply_double_step(Board& copy, const MoveNode& move)
 }
 
 constexpr std::uint64_t CORNERS = (1ULL << A1) | (1ULL << H1) | (1ULL << A8) | (1ULL << H8);
-// The squares whose leaving or taking touches a castling right: the corners and the kings'.
-constexpr std::uint64_t RIGHTS_SQUARES = CORNERS | (1ULL << E1) | (1ULL << E8);
+// 1 on the squares whose leaving or taking touches a castling right: the corners and the kings'.
+constexpr std::array<std::uint8_t, BOARD_SQUARES> rights_squares()
+{
+    std::array<std::uint8_t, BOARD_SQUARES> squares{};
+    for (std::uint32_t square : {A1, H1, A8, H8, E1, E8}) {
+        squares[square] = 1;
+    }
+    return squares;
+}
+
+constexpr auto RIGHTS_SQUARES = rights_squares();
 
 // Leaving or landing on a corner ends the right of the rook that belongs there.
 void clear_corner_right(Board& copy, std::uint32_t square)
@@ -156,7 +166,7 @@ namespace {
     board.side_to_move = white ? SIDE_BLACK : SIDE_WHITE;
     board.ep_possible = 0;
     board.ep_file = EP_NONE;
-    if ((((RIGHTS_SQUARES >> from) | (RIGHTS_SQUARES >> to)) & 1) != 0) {
+    if ((RIGHTS_SQUARES[from] | RIGHTS_SQUARES[to]) != 0) {
         apply_castling(board, move, from, to, white);
         clear_corner_right(board, from);
         clear_corner_right(board, to);
@@ -165,7 +175,7 @@ namespace {
         board.squares[square_index(move.to.file, white ? 4 : 3)] = EMPTY;
     }
     // A step of two ranks on one file: the index moves by 2 either way (to - from + 2 is 0 or 4).
-    if ((move.piece == WHITE_PAWN || move.piece == BLACK_PAWN) && ((to - from + 2) & ~4U) == 0) {
+    if (((to - from + 2) & ~4U) == 0 && (move.piece == WHITE_PAWN || move.piece == BLACK_PAWN)) {
         apply_double_step(board, move);
     }
 }
