@@ -1,10 +1,12 @@
 #include "engine/legality.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "engine/edition.h"
 #include "engine/move_gen.h"
+#include "engine/piece_maps.h"
 
 namespace {
 
@@ -175,60 +177,78 @@ bool king_attacked(const Board& board, Square king)
            attacked_by_king(board, king, white ? BLACK_KING : WHITE_KING);
 }
 
-// The words of a board after its squares: side to move, castling rights, en passant.
-struct BoardWords {
-    std::uint32_t side_to_move;
-    std::uint32_t castling[4];
-    std::uint32_t ep_possible;
-    std::uint32_t ep_file;
+// The squares from which a pawn of the other side attacks a king of the given side on each
+// square: a Black pawn one rank above a White king on ranks 1 to 6, a White pawn one rank below
+// a Black king on ranks 3 to 8.
+struct PawnAttackers {
+    std::array<SquareSet, BOARD_SQUARES> of_white_king;
+    std::array<SquareSet, BOARD_SQUARES> of_black_king;
 };
 
-BoardWords words_of(const Board& board)
+constexpr PawnAttackers pawn_attackers()
 {
-    return {board.side_to_move,
-            {board.castle_white_kingside, board.castle_white_queenside, board.castle_black_kingside,
-             board.castle_black_queenside},
-            board.ep_possible,
-            board.ep_file};
-}
-
-void restore_words(Board& board, const BoardWords& words)
-{
-    board.side_to_move = words.side_to_move;
-    board.castle_white_kingside = words.castling[0];
-    board.castle_white_queenside = words.castling[1];
-    board.castle_black_kingside = words.castling[2];
-    board.castle_black_queenside = words.castling[3];
-    board.ep_possible = words.ep_possible;
-    board.ep_file = words.ep_file;
-}
-
-// The made-position test played on the board itself and taken back, for a move that changes
-// no squares but its own two; `own` holds the mover's pieces by scan bit, so the king search
-// visits those squares alone, in scan order.
-bool leaves_king_attacked_in_place(Board& board, const MoveNode& move, std::uint64_t own)
-{
-    const std::uint32_t from = square_index(move.from.file, move.from.rank);
-    const std::uint32_t to = square_index(move.to.file, move.to.rank);
-    const PieceCode on_from = board.squares[from];
-    const PieceCode on_to = board.squares[to];
-    const BoardWords words = words_of(board);
-    play_move_in_place(board, move);
-    board.side_to_move = board.side_to_move == 0 ? 1 : 0;
-    const PieceCode king = board.side_to_move != SIDE_BLACK ? WHITE_KING : BLACK_KING;
-    Square found{0, 0};
-    for (std::uint64_t rest = (own & ~scan_bit(from)) | scan_bit(to); rest != 0; rest &= rest - 1) {
-        const auto bit = static_cast<std::int32_t>(std::countr_zero(rest));
-        if (board.squares[(bit % 8) * 8 + bit / 8] == king) {
-            found = {bit % 8, bit / 8};
-            break;
+    PawnAttackers attackers{};
+    for (std::uint32_t square = 0; square < BOARD_SQUARES; ++square) {
+        const std::uint32_t file = square / 8;
+        const std::uint32_t rank = square % 8;
+        for (const std::uint32_t side_file : {file - 1, file + 1}) {
+            if (side_file > 7) {
+                continue;
+            }
+            if (rank <= 5) {
+                attackers.of_white_king[square] |= SquareSet{1} << square_index(side_file, rank + 1);
+            }
+            if (rank >= 2) {
+                attackers.of_black_king[square] |= SquareSet{1} << square_index(side_file, rank - 1);
+            }
         }
     }
-    const bool attacked = king_attacked(board, found);
-    board.squares[from] = on_from;
-    board.squares[to] = on_to;
-    restore_words(board, words);
-    return attacked;
+    return attackers;
+}
+
+constexpr PawnAttackers PAWN_ATTACKERS = pawn_attackers();
+
+// The first square of a non-empty set in scan order (a1, b1, ..., h1, a2, ...).
+std::uint32_t first_in_scan_order(SquareSet squares)
+{
+    const auto bit = static_cast<std::uint32_t>(std::countr_zero(in_scan_order(squares)));
+    return square_index(bit % 8, bit / 8);
+}
+
+// The made-position test of a move that changes no squares but its own two, answered from
+// `maps`, the square sets of `board`, as the check test would answer it on the board after the
+// move: the same king (the first in scan order, else a1), the same attackers.
+bool leaves_king_attacked_on_maps(const Board& board, const MoveNode& move, const PieceMaps& maps)
+{
+    const bool white = board.side_to_move == SIDE_WHITE;
+    const PieceCode king = white ? WHITE_KING : BLACK_KING;
+    const PieceCode enemy_king = other_king(king);
+    const SquareSet from_bit = SquareSet{1} << square_index(move.from.file, move.from.rank);
+    const SquareSet to_bit = SquareSet{1} << square_index(move.to.file, move.to.rank);
+    const SquareSet occupied = (maps.occupied & ~from_bit) | to_bit;
+    // Every enemy piece on the destination is taken; the mover's own pieces keep their squares.
+    const auto enemy = [&](PieceCode offset) { return maps.by_code[enemy_king + offset] & ~to_bit; };
+    SquareSet kings = maps.by_code[king];
+    if (move.piece == king) {
+        kings = (kings & ~from_bit) | to_bit;
+    }
+    const std::uint32_t square = kings != 0 ? first_in_scan_order(kings) : 0;
+    const SquareSet queens = enemy(1);
+    if ((orthogonal_stops(square, occupied) & (queens | enemy(2))) != 0 ||
+        (diagonal_stops(square, occupied) & (queens | enemy(3))) != 0 ||
+        (knight_reach(square) & enemy(4)) != 0 ||
+        ((white ? PAWN_ATTACKERS.of_white_king[square] : PAWN_ATTACKERS.of_black_king[square]) & enemy(5)) != 0) {
+        return true;
+    }
+    // Only the first enemy king in scan order counts, and only when one stands beside the king.
+    const SquareSet enemy_kings = enemy(0);
+    if ((king_reach(square) & enemy_kings) == 0) {
+        return false;
+    }
+    const std::uint32_t other = first_in_scan_order(enemy_kings);
+    const std::uint32_t file_distance = other / 8 > square / 8 ? other / 8 - square / 8 : square / 8 - other / 8;
+    const std::uint32_t rank_distance = other % 8 > square % 8 ? other % 8 - square % 8 : square % 8 - other % 8;
+    return file_distance <= 1 && rank_distance <= 1;
 }
 
 }  // namespace
@@ -271,11 +291,11 @@ void remove_illegal_moves(const Board& board, MoveList* list)
     }
 }
 
-bool has_legal_move(Board& board, const MoveNode* list, std::uint64_t own)
+bool has_legal_move(const Board& board, const MoveNode* list, const PieceMaps& maps)
 {
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         const bool attacked = moves_other_squares(*move) ? leaves_king_attacked(board, *move)
-                                                           : leaves_king_attacked_in_place(board, *move, own);
+                                                         : leaves_king_attacked_on_maps(board, *move, maps);
         if (!attacked) {
             return true;
         }

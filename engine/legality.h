@@ -5,6 +5,7 @@
 
 #include "engine/board.h"
 #include "engine/move.h"
+#include "engine/piece_maps.h"
 
 // 1 when the king of the side to move is attacked (a missing king is tested on a1), else 0.
 std::int32_t side_to_move_in_check(const Board& board);
@@ -16,9 +17,8 @@ void remove_illegal_moves(const Board& board, MoveList* list);
 // the first such move ends the test.
 bool has_legal_move(const Board& board, const MoveNode* list);
 
-// The same, testing each move on `board` itself and putting the board back; `own` holds the
-// squares of the side to move's pieces, bit rank * 8 + file. The board is the same at return.
-bool has_legal_move(Board& board, const MoveNode* list, std::uint64_t own);
+// The same, answered for most moves from `maps`, the square sets of `board`, without a copy.
+bool has_legal_move(const Board& board, const MoveNode* list, const PieceMaps& maps);
 
 // 1 when `move` equals a generated move of `board` and does not leave the mover in check.
 std::int32_t is_legal_input_move(const Board& board, const MoveNode& move);

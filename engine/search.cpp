@@ -36,9 +36,9 @@ std::int32_t score_without_legal_moves(const Board& board, std::int32_t ply)
 
 // The node's own list holds every move of the position, only in another order, so it answers
 // for the legal moves without generating them again.
-NodeStatus settle_status(Board& board, const MoveNode* list, std::uint64_t own)
+NodeStatus settle_status(const Board& board, const MoveNode* list, const PieceMaps& maps)
 {
-    if (has_legal_move(board, list, own)) {
+    if (has_legal_move(board, list, maps)) {
         return NodeStatus::has_legal_moves;
     }
     return side_to_move_in_check(board) != 0 ? NodeStatus::mated : NodeStatus::stalemate;
@@ -189,7 +189,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
         }
         if (v == -KING_CAPTURE) {
             if (status == NodeStatus::unsettled) {
-                status = settle_status(board, list, own);
+                status = settle_status(board, list, maps);
             }
             if (status == NodeStatus::has_legal_moves) {
                 v = -MATE_SCORE;

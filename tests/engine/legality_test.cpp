@@ -182,26 +182,29 @@ TEST(HasLegalMove, AnswersAsTheLegalListWould)
     EXPECT_FALSE(has_legal_move(board_from_fen(START_FEN), nullptr));
 }
 
-// Each move tested on the board itself agrees with the test on a copy, and the board is put
-// back exactly, along every line two moves deep from positions with castling, en passant,
-// promotions and checks.
-TEST(HasLegalMove, TestInPlaceAgreesWithTheCopyAndRestoresTheBoard)
+// Each move tested from the square sets agrees with the test on a copy, along every line two
+// moves deep from positions with castling, en passant, promotions and checks, and with kings
+// missing or doubled.
+TEST(HasLegalMove, TestOnSquareSetsAgreesWithTheCopy)
 {
-    const auto check_moves = [](Board& board) {
-        const Board before = board;
-        const PieceCode king = board.side_to_move == SIDE_WHITE ? WHITE_KING : BLACK_KING;
-        const std::uint64_t own = in_scan_order(side_squares(piece_maps(board), king));
+    const auto check_moves = [](const Board& board) {
+        const PieceMaps maps = piece_maps(board);
         MoveList moves = generate_moves(board);
         for (const MoveNode* move = moves; move != nullptr; move = move->next) {
             MoveNode* single = copy_move_node(*move);
-            EXPECT_EQ(has_legal_move(board, single, own), has_legal_move(before, single)) << text_of(*move);
-            EXPECT_TRUE(boards_equal(board, before)) << text_of(*move);
+            EXPECT_EQ(has_legal_move(board, single, maps), has_legal_move(board, single)) << text_of(*move);
             release_move_node(single);
         }
         return moves;
     };
+    std::vector<std::string_view> fens;
     for (const PerftPosition& position : PERFT_POSITIONS) {
-        Board board = board_from_fen(position.fen);
+        fens.push_back(position.fen);
+    }
+    fens.insert(fens.end(), {"8/8/8/8/8/8/8/k6R w - -", "8/8/8/8/8/8/1k6/7R w - -", "8/8/3k4/8/3K4/8/8/8 w - -",
+                             "8/8/8/3k4/4K3/8/8/K7 b - -", "8/8/2k5/8/2K1K3/8/8/8 b - -", "7k/8/8/8/8/8/P7/K6k b - -"});
+    for (const std::string_view fen : fens) {
+        const Board board = board_from_fen(fen);
         MoveList moves = check_moves(board);
         for (const MoveNode* move = moves; move != nullptr; move = move->next) {
             Board* child = make_move_copy(board, *move);
