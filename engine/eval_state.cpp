@@ -105,6 +105,7 @@ constexpr auto MAP_FILES = map_files();
 
 void write_target_map(std::uint32_t (&map)[8][8], std::uint64_t squares)
 {
+#pragma GCC unroll 8
     for (std::uint32_t file = 0; file < 8; ++file) {
         std::memcpy(&map[file][0], MAP_FILES[(squares >> (file * 8)) & 255].data(), sizeof(MapFile));
     }
