@@ -140,7 +140,7 @@ void push_king_moves(const Board& board, std::uint32_t from, ListBuilder& list)
 // A pawn's step ahead and its two captures; a capture generation refuses a step ahead that
 // does not reach the last rank.
 template <bool White, bool CapturesOnly>
-void push_pawn_steps(const Board& board, std::uint32_t from, ListBuilder& list)
+[[gnu::always_inline]] inline void push_pawn_steps(const Board& board, std::uint32_t from, ListBuilder& list)
 {
     using Side = SideCodes<White>;
     constexpr std::int32_t forward = White ? 1 : -1;

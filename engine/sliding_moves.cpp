@@ -50,7 +50,8 @@ constexpr auto RAY_LENGTHS = ray_lengths();
 // that piece is taken unless it is an own one, and only a code of neither side lets the walk
 // go on past it.
 template <bool White, bool CapturesOnly, std::int32_t Step>
-void walk_ray(const Board& board, std::uint32_t from, std::uint32_t length, PieceCode slider, ListBuilder& list)
+[[gnu::always_inline]] inline void walk_ray(const Board& board, std::uint32_t from, std::uint32_t length,
+                                            PieceCode slider, ListBuilder& list)
 {
     using Side = SideCodes<White>;
     std::uint32_t to = from;
