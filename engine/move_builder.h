@@ -15,18 +15,15 @@
 
 struct ListBuilder {
     MoveNode* head;
-    MoveNode** head_prev;   // the head's `prev`, written when the next node is pushed or the list ends
     std::uint64_t targets;  // bit file * 8 + rank of every destination pushed
     std::uint32_t count;    // moves pushed
     PieceCode gains;        // not 0 once a move captures or promotes
-    MoveNode* no_prev;      // stands for the head's `prev` while the list is empty
 };
 
 // Starts building on the list whose first node is `head` (null for a new list).
 inline void start_list(ListBuilder& list, MoveNode* head)
 {
     list.head = head;
-    list.head_prev = head != nullptr ? &head->prev : &list.no_prev;
     list.targets = 0;
     list.count = 0;
     list.gains = EMPTY;
@@ -35,7 +32,9 @@ inline void start_list(ListBuilder& list, MoveNode* head)
 // The finished list, its head's `prev` null.
 inline MoveNode* finish_list(ListBuilder& list)
 {
-    *list.head_prev = nullptr;
+    if (list.head != nullptr) {
+        list.head->prev = nullptr;
+    }
     return list.head;
 }
 
@@ -84,8 +83,9 @@ inline MoveNode* link_move(MoveNode* node, ListBuilder& list, PieceCode piece, s
     node->promotion = EMPTY;
     node->en_passant = 0;
     node->next = list.head;
-    *list.head_prev = node;
-    list.head_prev = &node->prev;
+    if (list.head != nullptr) {
+        list.head->prev = node;
+    }
     list.head = node;
     list.targets |= std::uint64_t{1} << to;
     list.gains |= captured;
