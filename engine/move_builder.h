@@ -1,6 +1,7 @@
 #pragma once
-// The list a generation builds, kept in registers instead of the generator context while a
-// piece's moves are pushed, and the piece codes of one side as constants.
+// The list a generation builds, held by the generator itself rather than in the generator
+// context, with the destinations and captures it gathers on the way, and the piece codes of one
+// side as constants.
 
 #include <array>
 #include <cstddef>
