@@ -1,10 +1,7 @@
 #include "engine/capture_set.h"
 
-#include <new>
-
-#include "engine/engine_state.h"
+#include "engine/move_push.h"
 #include "engine/piece_maps.h"
-#include "engine/record_pool.h"
 
 namespace {
 
@@ -15,44 +12,6 @@ constexpr SquareSet FIRST_RANK = 0x0101010101010101ULL;
 constexpr SquareSet LAST_RANK = FIRST_RANK << 7;
 constexpr SquareSet WHITE_PROMOTING = FIRST_RANK << 6;
 constexpr SquareSet BLACK_PROMOTING = FIRST_RANK << 1;
-
-void link_move(MoveNode* node, MoveList& list, const Board& board, PieceCode piece, std::uint32_t from,
-               std::uint32_t to, PieceCode promotion)
-{
-    node->piece = piece;
-    node->from.file = from / 8;
-    node->from.rank = from % 8;
-    node->to.file = to / 8;
-    node->to.rank = to % 8;
-    node->captured = board.squares[to];
-    node->promotion = promotion;
-    node->en_passant = 0;
-    node->prev = nullptr;
-    node->next = list;
-    if (list != nullptr) {
-        list->prev = node;
-    }
-    list = node;
-}
-
-// The move on a node of a pool that had none free: kept out of push_move, whose path through
-// a free record then calls nothing and saves no registers.
-[[gnu::noinline]] void push_move_on_new_node(MoveList& list, const Board& board, PieceCode piece, std::uint32_t from,
-                                             std::uint32_t to, PieceCode promotion)
-{
-    link_move(allocate_move_node(), list, board, piece, from, to, promotion);
-}
-
-void push_move(MoveList& list, const Board& board, PieceCode piece, std::uint32_t from, std::uint32_t to,
-               PieceCode promotion)
-{
-    void* const record = take_free_record(move_node_pool);
-    if (record == nullptr) {
-        push_move_on_new_node(list, board, piece, from, to, promotion);
-        return;
-    }
-    link_move(new (record) MoveNode, list, board, piece, from, to, promotion);
-}
 
 // A pawn one step from the last rank: every move it has is a promotion, the step ahead
 // included when that square is empty.
@@ -98,6 +57,12 @@ void push_stale_en_passant(MoveList& list, const Board& board, PieceCode pawn, s
 }
 
 }  // namespace
+
+[[gnu::noinline]] void push_move_on_new_node(MoveList& list, const Board& board, PieceCode piece, std::uint32_t from,
+                                             std::uint32_t to, PieceCode promotion)
+{
+    link_move(allocate_move_node(), list, board, piece, from, to, promotion);
+}
 
 MoveList generate_capture_set(const Board& board) { return generate_capture_set(board, piece_maps(board)); }
 

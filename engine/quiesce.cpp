@@ -8,6 +8,7 @@
 #include "engine/engine_state.h"
 #include "engine/ordering.h"
 #include "engine/piece_maps.h"
+#include "engine/quiet_moves.h"
 #include "engine/search_types.h"
 
 namespace {
@@ -258,19 +259,20 @@ std::int32_t best_through_captures(const Board& board, const PieceMaps& maps, Mo
     return best;
 }
 
-// A threatened leaf without en passant: the value of every move, taken as the captures and
-// promotions first and the quiet moves only while the best stays below the leaf's own
-// material. A quiet move leaves the material as it is, so its child stands pat at exactly
-// that value and no quiet move can be worth more.
-std::int32_t best_when_threatened(const Board& board, const PieceMaps& maps)
+// True when the side to move keeps a castling right: castling moves come only from the full
+// generation.
+bool may_castle(const Board& board)
 {
-    std::int32_t best = best_through_captures(board, maps, edition_generate_captures(board, maps), -INFINITE_SCORE);
-    const std::int32_t standing = material_score(board);
-    if (best == KING_CAPTURE || best >= standing) {
-        return best;
-    }
-    MoveList list = edition_generate_moves(board);
-    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+    return board.side_to_move == SIDE_WHITE ? (board.castle_white_kingside | board.castle_white_queenside) != 0
+                                            : (board.castle_black_kingside | board.castle_black_queenside) != 0;
+}
+
+// Searches the quiet moves of `moves` before `stop` (captures and promotions are passed over),
+// raising `best`; the move that brings it to `standing`, or null.
+const MoveNode* search_quiet_moves(const Board& board, const PieceMaps& maps, const MoveNode* moves,
+                                   const MoveNode* stop, std::int32_t& best, std::int32_t standing)
+{
+    for (const MoveNode* move = moves; move != stop; move = move->next) {
         if (captures_or_promotes(*move)) {
             continue;
         }
@@ -278,11 +280,68 @@ std::int32_t best_when_threatened(const Board& board, const PieceMaps& maps)
         if (value > best) {
             best = value;
             if (best >= standing) {
-                break;
+                return move;
             }
         }
     }
-    free_move_list(&list);
+    return nullptr;
+}
+
+// The quiet moves of the side to move, piece by piece, each piece's moves searched as soon as
+// they are on `quiet`; generation stops once `best` reaches `standing`. The hinted move, when
+// this position has it, goes first.
+void search_piece_quiet_moves(const Board& board, const PieceMaps& maps, MoveList& quiet, std::int32_t& best,
+                              std::int32_t standing, QuietHint& hint)
+{
+    const PieceCode own_king = board.side_to_move == SIDE_WHITE ? WHITE_KING : BLACK_KING;
+    SquareSet hinted = 0;
+    const PieceCode hinted_piece = board.squares[hint.from];
+    if (is_side_piece(hinted_piece, own_king)) {
+        hinted = quiet_targets(maps, hinted_piece, hint.from) & (SquareSet{1} << hint.to);
+        push_quiet_moves(quiet, board, hinted_piece, hint.from, hinted);
+        if (search_quiet_moves(board, maps, quiet, nullptr, best, standing) != nullptr) {
+            return;
+        }
+    }
+    for (PieceCode piece = own_king; piece < own_king + 6; ++piece) {
+        for (SquareSet pieces = maps.by_code[piece]; pieces != 0;) {
+            const std::uint32_t from = pop_square(pieces);
+            const MoveNode* const searched = quiet;
+            const SquareSet skipped = from == hint.from ? hinted : 0;
+            push_quiet_moves(quiet, board, piece, from, quiet_targets(maps, piece, from) & ~skipped);
+            const MoveNode* const holding = search_quiet_moves(board, maps, quiet, searched, best, standing);
+            if (holding != nullptr) {
+                hint.from = square_index(holding->from.file, holding->from.rank);
+                hint.to = square_index(holding->to.file, holding->to.rank);
+                return;
+            }
+        }
+    }
+}
+
+// A threatened leaf without en passant: the value of every move, taken as the captures and
+// promotions first and the quiet moves only while the best stays below the leaf's own
+// material. A quiet move leaves the material as it is, so its child stands pat at exactly
+// that value and no quiet move can be worth more; and as every child is searched with the
+// window open below the best so far, the best reached is the greatest of the quiet moves'
+// exact values in whatever order they come. So the quiet moves come from the square sets a
+// piece at a time, and those of the pieces not reached once the best is the material are
+// never generated. Castling moves come only from the full generation.
+std::int32_t best_when_threatened(const Board& board, const PieceMaps& maps, QuietHint& hint)
+{
+    std::int32_t best = best_through_captures(board, maps, edition_generate_captures(board, maps), -INFINITE_SCORE);
+    const std::int32_t standing = material_score(board);
+    if (best == KING_CAPTURE || best >= standing) {
+        return best;
+    }
+    MoveList quiet = nullptr;
+    if (may_castle(board)) {
+        quiet = edition_generate_moves(board);
+        search_quiet_moves(board, maps, quiet, nullptr, best, standing);
+    } else {
+        search_piece_quiet_moves(board, maps, quiet, best, standing, hint);
+    }
+    free_move_list(&quiet);
     return best;
 }
 
@@ -339,9 +398,15 @@ std::int32_t quiesce_leaf(Board& board) { return quiesce_leaf(board, piece_maps(
 
 std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps)
 {
+    QuietHint hint{};
+    return quiesce_leaf(board, maps, hint);
+}
+
+std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps, QuietHint& hint)
+{
     const bool threatened = opponent_threatens_capture(board, maps);
     if (threatened && board.ep_possible == 0) {
-        return best_when_threatened(board, maps);
+        return best_when_threatened(board, maps, hint);
     }
     if (!threatened && board.ep_possible == 0) {
         MoveList captures = edition_generate_captures(board, maps);
