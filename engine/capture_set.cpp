@@ -82,10 +82,14 @@ MoveList generate_capture_set(const Board& board, const PieceMaps& maps)
         const std::uint32_t from = pop_square(pieces);
         push_captures(own_king, from, king_reach(from));
     }
+    // A queen or bishop with no enemy on its lines at all is passed over without following its
+    // rays (a rook's file and rank seldom lack one).
     const PieceCode queen = own_king + 1;
     for (SquareSet pieces = maps.by_code[queen]; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
-        push_captures(queen, from, orthogonal_stops(from, maps.occupied) | diagonal_stops(from, maps.occupied));
+        if (((orthogonal_lines(from) | diagonal_lines(from)) & enemy) != 0) {
+            push_captures(queen, from, orthogonal_stops(from, maps.occupied) | diagonal_stops(from, maps.occupied));
+        }
     }
     const PieceCode rook = own_king + 2;
     for (SquareSet pieces = maps.by_code[rook]; pieces != 0;) {
@@ -95,7 +99,9 @@ MoveList generate_capture_set(const Board& board, const PieceMaps& maps)
     const PieceCode bishop = own_king + 3;
     for (SquareSet pieces = maps.by_code[bishop]; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
-        push_captures(bishop, from, diagonal_stops(from, maps.occupied));
+        if ((diagonal_lines(from) & enemy) != 0) {
+            push_captures(bishop, from, diagonal_stops(from, maps.occupied));
+        }
     }
     const PieceCode knight = own_king + 4;
     for (SquareSet pieces = maps.by_code[knight]; pieces != 0;) {
