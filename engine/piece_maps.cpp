@@ -95,32 +95,20 @@ constexpr auto BLACK_PAWN_REACH = pawn_table(-1);
 constexpr RayTable ORTHOGONAL_REACH = ray_table(ORTHOGONAL_RAYS);
 constexpr RayTable DIAGONAL_REACH = ray_table(DIAGONAL_RAYS);
 
-// The four diagonal rays of each square joined, as an empty board shows them.
-constexpr std::array<SquareSet, BOARD_SQUARES> diagonal_lines_table()
+// The four rays of each square joined, as an empty board shows them.
+constexpr std::array<SquareSet, BOARD_SQUARES> lines_table(const RayTable& rays)
 {
     std::array<SquareSet, BOARD_SQUARES> table{};
     for (std::uint32_t square = 0; square < BOARD_SQUARES; ++square) {
         for (std::uint32_t ray = 0; ray < 4; ++ray) {
-            table[square] |= DIAGONAL_REACH[ray][square];
+            table[square] |= rays[ray][square];
         }
     }
     return table;
 }
 
-constexpr auto DIAGONAL_LINES = diagonal_lines_table();
-
-constexpr std::array<SquareSet, BOARD_SQUARES> orthogonal_lines_table()
-{
-    std::array<SquareSet, BOARD_SQUARES> table{};
-    for (std::uint32_t square = 0; square < BOARD_SQUARES; ++square) {
-        for (std::uint32_t ray = 0; ray < 4; ++ray) {
-            table[square] |= ORTHOGONAL_REACH[ray][square];
-        }
-    }
-    return table;
-}
-
-constexpr auto ORTHOGONAL_LINES = orthogonal_lines_table();
+constexpr auto DIAGONAL_LINES = lines_table(DIAGONAL_REACH);
+constexpr auto ORTHOGONAL_LINES = lines_table(ORTHOGONAL_REACH);
 
 // The squares of four rays from `square`, each cut behind its first occupied square.
 SquareSet slide_reach(const RayTable& rays, std::uint32_t square, SquareSet occupied)
@@ -191,35 +179,27 @@ namespace {
 // The set a square's code is sorted into, as piece_maps sorts it.
 std::uint32_t code_set(PieceCode code) { return code <= BLACK_PAWN ? code : EMPTY; }
 
-// `square` changes from `before` to `after`.
-void replace_on_square(PieceMaps& maps, std::uint32_t square, PieceCode before, PieceCode after)
-{
-    const SquareSet bit = SquareSet{1} << square;
-    if (before != EMPTY) {
-        maps.by_code[code_set(before)] &= ~bit;
-        maps.occupied &= ~bit;
-    }
-    if (after != EMPTY) {
-        maps.by_code[code_set(after)] |= bit;
-        maps.occupied |= bit;
-    }
-}
-
 }  // namespace
 
 void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& move, const Board& child)
 {
     const std::uint32_t from = square_index(move.from.file, move.from.rank);
     const std::uint32_t to = square_index(move.to.file, move.to.rank);
+    const PieceCode placed = move.promotion != EMPTY ? move.promotion : move.piece;
     // A king leaving its home square may bring a rook along; en passant empties a third square.
     const bool king_from_home = (move.piece == WHITE_KING && from == square_index(4, 0)) ||
                                 (move.piece == BLACK_KING && from == square_index(4, 7));
-    if (move.en_passant != 0 || king_from_home || from == to) {
+    if (move.en_passant != 0 || king_from_home || from == to || placed == EMPTY) {
         maps = piece_maps(child);
         return;
     }
-    replace_on_square(maps, from, board.squares[from], EMPTY);
-    replace_on_square(maps, to, board.squares[to], move.promotion != EMPTY ? move.promotion : move.piece);
+    // An empty square is in no set, so clearing its bit from the empty code's set changes nothing.
+    const SquareSet from_bit = SquareSet{1} << from;
+    const SquareSet to_bit = SquareSet{1} << to;
+    maps.by_code[code_set(board.squares[from])] &= ~from_bit;
+    maps.by_code[code_set(board.squares[to])] &= ~to_bit;
+    maps.by_code[code_set(placed)] |= to_bit;
+    maps.occupied = (maps.occupied & ~from_bit) | to_bit;
 }
 
 SquareSet side_squares(const PieceMaps& maps, PieceCode side_king)

@@ -20,18 +20,33 @@ constexpr std::int32_t PAWN_KEEPING_WEIGHT = 30000;
 // Gains outweigh the mover's value in the order captures are tried.
 constexpr std::int32_t MOVER_WEIGHT = 32;
 
-// Material from `side`'s view, with the bonuses of the side that is ahead.
-std::int32_t material_for_side(std::uint32_t side)
+// The four material counters of the evaluation state, or a change to them.
+struct MaterialCounts {
+    std::int32_t diff;
+    std::int32_t total;
+    std::int32_t white_pawns;
+    std::int32_t black_pawns;
+};
+
+MaterialCounts counts_now()
 {
-    std::int32_t m = eval_state.root_material_diff + eval_state.material_diff_change;
-    const std::int32_t total = eval_state.root_material_total + eval_state.material_total_change;
+    return {eval_state.material_diff_change, eval_state.material_total_change, eval_state.white_pawns,
+            eval_state.black_pawns};
+}
+
+// Material from `side`'s view with the counters at `counts`, with the bonuses of the side
+// that is ahead.
+std::int32_t material_for_side(const MaterialCounts& counts, std::uint32_t side)
+{
+    std::int32_t m = eval_state.root_material_diff + counts.diff;
+    const std::int32_t total = eval_state.root_material_total + counts.total;
     if (m > 0) {
-        const std::int32_t pawns = eval_state.white_pawns;
+        const std::int32_t pawns = counts.white_pawns;
         const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
         const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
         m = m + trade_down + pawn_term;
     } else if (m < 0) {
-        const std::int32_t pawns = eval_state.black_pawns;
+        const std::int32_t pawns = counts.black_pawns;
         const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
         const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
         m = m + trade_down - pawn_term;
@@ -39,19 +54,48 @@ std::int32_t material_for_side(std::uint32_t side)
     return side == SIDE_BLACK ? -m : m;
 }
 
-std::int32_t magnitude(std::int32_t value) { return value < 0 ? -value : value; }
+constexpr std::int32_t magnitude(std::int32_t value) { return value < 0 ? -value : value; }
 
 bool captures_king(const MoveNode& move) { return move.captured == WHITE_KING || move.captured == BLACK_KING; }
 
 bool captures_or_promotes(const MoveNode& move) { return move.captured != EMPTY || move.promotion != EMPTY; }
 
-void adjust_pawn_count(PieceCode pawn, std::int32_t delta)
+constexpr std::int32_t SIGNED_VALUES[BLACK_PAWN + 1] = {0,           KING_VALUE,    QUEEN_VALUE,   ROOK_VALUE,
+                                                        BISHOP_VALUE, KNIGHT_VALUE, PAWN_VALUE,   -KING_VALUE,
+                                                        -QUEEN_VALUE, -ROOK_VALUE,  -BISHOP_VALUE, -KNIGHT_VALUE,
+                                                        -PAWN_VALUE};
+
+// piece_value without a call: the capture search asks it for every move it looks at.
+std::int32_t value_of(PieceCode code) { return code <= BLACK_PAWN ? SIGNED_VALUES[code] : 0; }
+
+// What `move` changes in the counters: the captured piece leaves, a promoted pawn becomes its
+// piece. The sums do not depend on the order the two are taken in.
+MaterialCounts material_change(const MoveNode& move)
 {
-    if (pawn == WHITE_PAWN) {
-        eval_state.white_pawns += delta;
-    } else if (pawn == BLACK_PAWN) {
-        eval_state.black_pawns += delta;
+    const std::int32_t taken = value_of(move.captured);
+    MaterialCounts change{-taken, -magnitude(taken), move.captured == WHITE_PAWN ? -1 : 0,
+                          move.captured == BLACK_PAWN ? -1 : 0};
+    if (move.promotion != EMPTY) {
+        const std::int32_t promoted = value_of(move.promotion);
+        change.diff += promoted - value_of(move.piece);
+        change.total += magnitude(promoted) - PAWN_VALUE;
+        change.white_pawns -= move.piece == WHITE_PAWN ? 1 : 0;
+        change.black_pawns -= move.piece == BLACK_PAWN ? 1 : 0;
     }
+    return change;
+}
+
+MaterialCounts plus(const MaterialCounts& a, const MaterialCounts& b)
+{
+    return {a.diff + b.diff, a.total + b.total, a.white_pawns + b.white_pawns, a.black_pawns + b.black_pawns};
+}
+
+void set_counts(const MaterialCounts& counts)
+{
+    eval_state.material_diff_change = counts.diff;
+    eval_state.material_total_change = counts.total;
+    eval_state.white_pawns = counts.white_pawns;
+    eval_state.black_pawns = counts.black_pawns;
 }
 
 std::int32_t search_captures(const Board& board, const PieceMaps& maps, std::int32_t alpha, std::int32_t beta,
@@ -65,18 +109,21 @@ std::int32_t search_captures(const Board& board, const PieceMaps& maps, std::int
 std::int32_t search_child(const Board& board, const PieceMaps& maps, const MoveNode& move, std::int32_t child_alpha,
                           std::int32_t child_beta, std::uint16_t child_depth)
 {
-    material_do_move(move);
-    const std::int32_t standing = material_for_side(board.side_to_move == SIDE_WHITE ? SIDE_BLACK : SIDE_WHITE);
+    // The child's material is known before the counters change, so a child that stands pat
+    // leaves them untouched.
+    const MaterialCounts before = counts_now();
+    const MaterialCounts after = plus(before, material_change(move));
+    const std::int32_t standing = material_for_side(after, board.side_to_move == SIDE_WHITE ? SIDE_BLACK : SIDE_WHITE);
     if (child_depth == 0 || standing >= child_beta) {
-        material_undo_move(move);
         return -standing;
     }
+    set_counts(after);
     Board* const child = edition_make_move_copy(board, move);
     PieceMaps child_maps = maps;
     play_on_maps(child_maps, board, move, *child);
     const std::int32_t value = -search_captures(*child, child_maps, child_alpha, child_beta, child_depth, standing);
     release_board(child);
-    material_undo_move(move);
+    set_counts(before);
     return value;
 }
 
@@ -96,13 +143,11 @@ struct TryWeights {
 constexpr TryWeights try_weights()
 {
     TryWeights weights{};
-    constexpr std::int32_t VALUES[BLACK_PAWN + 1] = {0,          KING_VALUE,   QUEEN_VALUE,  ROOK_VALUE, BISHOP_VALUE,
-                                                     KNIGHT_VALUE, PAWN_VALUE, KING_VALUE,   QUEEN_VALUE, ROOK_VALUE,
-                                                     BISHOP_VALUE, KNIGHT_VALUE, PAWN_VALUE};
     for (PieceCode code = EMPTY; code <= BLACK_PAWN; ++code) {
-        weights.victim[code] = VALUES[code] * MOVER_WEIGHT;
-        weights.promotion[code] = code == EMPTY ? 0 : (VALUES[code] - PAWN_VALUE) * MOVER_WEIGHT;
-        weights.mover[code] = VALUES[code];
+        const std::int32_t value = magnitude(SIGNED_VALUES[code]);
+        weights.victim[code] = value * MOVER_WEIGHT;
+        weights.promotion[code] = code == EMPTY ? 0 : (value - PAWN_VALUE) * MOVER_WEIGHT;
+        weights.mover[code] = value;
     }
     return weights;
 }
@@ -348,34 +393,14 @@ std::int32_t best_when_threatened(const Board& board, const PieceMaps& maps, Qui
 }  // namespace
 
 // Material from the side to move's view, with the bonuses of the side that is ahead.
-std::int32_t material_score(const Board& board) { return material_for_side(board.side_to_move); }
+std::int32_t material_score(const Board& board) { return material_for_side(counts_now(), board.side_to_move); }
 
-void material_do_move(const MoveNode& move)
-{
-    const std::int32_t taken = piece_value(move.captured);
-    eval_state.material_diff_change -= taken;
-    eval_state.material_total_change -= magnitude(taken);
-    adjust_pawn_count(move.captured, -1);
-    if (move.promotion != EMPTY) {
-        const std::int32_t promoted = piece_value(move.promotion);
-        eval_state.material_diff_change += promoted - piece_value(move.piece);
-        eval_state.material_total_change += magnitude(promoted) - PAWN_VALUE;
-        adjust_pawn_count(move.piece, -1);
-    }
-}
+void material_do_move(const MoveNode& move) { set_counts(plus(counts_now(), material_change(move))); }
 
 void material_undo_move(const MoveNode& move)
 {
-    if (move.promotion != EMPTY) {
-        const std::int32_t promoted = piece_value(move.promotion);
-        eval_state.material_diff_change -= promoted - piece_value(move.piece);
-        eval_state.material_total_change -= magnitude(promoted) - PAWN_VALUE;
-        adjust_pawn_count(move.piece, 1);
-    }
-    const std::int32_t taken = piece_value(move.captured);
-    eval_state.material_diff_change += taken;
-    eval_state.material_total_change += magnitude(taken);
-    adjust_pawn_count(move.captured, 1);
+    const MaterialCounts change = material_change(move);
+    set_counts(plus(counts_now(), {-change.diff, -change.total, -change.white_pawns, -change.black_pawns}));
 }
 
 // Fail-soft negamax over the captures and last-rank pawn moves; at depth 0 only the material
