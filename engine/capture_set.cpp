@@ -66,10 +66,14 @@ void push_stale_en_passant(MoveList& list, const Board& board, PieceCode pawn, s
 
 MoveList generate_capture_set(const Board& board) { return generate_capture_set(board, piece_maps(board)); }
 
-MoveList generate_capture_set(const Board& board, const PieceMaps& maps)
+namespace {
+
+// The captures of the side whose king is `own_king`: one copy per side, so that every piece
+// code, rank and shift is a constant.
+template <PieceCode own_king>
+MoveList side_captures(const Board& board, const PieceMaps& maps)
 {
-    const bool white = board.side_to_move == SIDE_WHITE;
-    const PieceCode own_king = white ? WHITE_KING : BLACK_KING;
+    constexpr bool white = own_king == WHITE_KING;
     const SquareSet enemy = side_squares(maps, other_king(own_king));
     MoveList list = nullptr;
     // Each kind of piece on its own, so that no square asks which kind stands on it.
@@ -84,39 +88,39 @@ MoveList generate_capture_set(const Board& board, const PieceMaps& maps)
     }
     // A queen or bishop with no enemy on its lines at all is passed over without following its
     // rays (a rook's file and rank seldom lack one).
-    const PieceCode queen = own_king + 1;
+    constexpr PieceCode queen = own_king + 1;
     for (SquareSet pieces = maps.by_code[queen]; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
         if (((orthogonal_lines(from) | diagonal_lines(from)) & enemy) != 0) {
             push_captures(queen, from, orthogonal_stops(from, maps.occupied) | diagonal_stops(from, maps.occupied));
         }
     }
-    const PieceCode rook = own_king + 2;
+    constexpr PieceCode rook = own_king + 2;
     for (SquareSet pieces = maps.by_code[rook]; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
         push_captures(rook, from, orthogonal_stops(from, maps.occupied));
     }
-    const PieceCode bishop = own_king + 3;
+    constexpr PieceCode bishop = own_king + 3;
     for (SquareSet pieces = maps.by_code[bishop]; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
         if ((diagonal_lines(from) & enemy) != 0) {
             push_captures(bishop, from, diagonal_stops(from, maps.occupied));
         }
     }
-    const PieceCode knight = own_king + 4;
+    constexpr PieceCode knight = own_king + 4;
     for (SquareSet pieces = maps.by_code[knight]; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
         push_captures(knight, from, knight_reach(from));
     }
-    const PieceCode pawn = own_king + 5;
+    constexpr PieceCode pawn = own_king + 5;
     const SquareSet pawns = maps.by_code[pawn] & ~(FIRST_RANK | LAST_RANK);
     const SquareSet promoting = pawns & (white ? WHITE_PROMOTING : BLACK_PROMOTING);
     // The other pawns capture all at once, one shifted set per direction. A step past the a
     // or h file falls outside the 64 bits, and no pawn here stands on a first or last rank, so
     // no shift wraps onto another file.
     const SquareSet ordinary = pawns & ~promoting;
-    const std::uint32_t towards_h = white ? 9 : 7;
-    const std::uint32_t towards_a = white ? 7 : 9;
+    constexpr std::uint32_t towards_h = white ? 9 : 7;
+    constexpr std::uint32_t towards_a = white ? 7 : 9;
     const SquareSet left_forward = ordinary >> towards_a;
     const SquareSet right_forward = ordinary << towards_h;
     for (SquareSet targets = right_forward & enemy; targets != 0;) {
@@ -137,4 +141,12 @@ MoveList generate_capture_set(const Board& board, const PieceMaps& maps)
         }
     }
     return list;
+}
+
+}  // namespace
+
+MoveList generate_capture_set(const Board& board, const PieceMaps& maps)
+{
+    return board.side_to_move == SIDE_WHITE ? side_captures<WHITE_KING>(board, maps)
+                                            : side_captures<BLACK_KING>(board, maps);
 }
