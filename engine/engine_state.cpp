@@ -5,3 +5,4 @@ EvalState eval_state;
 SearchState search_state;
 RecordPool board_pool;
 RecordPool move_node_pool;
+LeafCache leaf_cache;

@@ -241,11 +241,13 @@ SquareSet diagonal_stops(std::uint32_t square, SquareSet occupied)
     return slide_stops(DIAGONAL_REACH, square, occupied);
 }
 
-bool side_reaches(const PieceMaps& maps, PieceCode side_king, SquareSet targets)
+namespace {
+
+// side_reaches for one side: one copy per side, so that every piece code and shift is a
+// constant.
+template <PieceCode side_king>
+bool reaches(const PieceMaps& maps, SquareSet targets)
 {
-    if (targets == 0) {
-        return false;
-    }
     // The cheap pieces first: a found capture ends the test. The pawns capture all at once,
     // one file aside and one rank forward (index + 9 or - 7 for White, + 7 or - 9 for Black);
     // a pawn on its first or last rank captures nothing, and no other shift wraps onto another
@@ -281,4 +283,14 @@ bool side_reaches(const PieceMaps& maps, PieceCode side_king, SquareSet targets)
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool side_reaches(const PieceMaps& maps, PieceCode side_king, SquareSet targets)
+{
+    if (targets == 0) {
+        return false;
+    }
+    return side_king == WHITE_KING ? reaches<WHITE_KING>(maps, targets) : reaches<BLACK_KING>(maps, targets);
 }

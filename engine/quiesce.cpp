@@ -6,6 +6,7 @@
 
 #include "engine/edition.h"
 #include "engine/engine_state.h"
+#include "engine/leaf_cache.h"
 #include "engine/ordering.h"
 #include "engine/piece_maps.h"
 #include "engine/quiet_moves.h"
@@ -427,7 +428,9 @@ std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps)
     return quiesce_leaf(board, maps, hint);
 }
 
-std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps, QuietHint& hint)
+namespace {
+
+std::int32_t search_leaf(Board& board, const PieceMaps& maps, QuietHint& hint)
 {
     const bool threatened = opponent_threatens_capture(board, maps);
     if (threatened && board.ep_possible == 0) {
@@ -441,6 +444,23 @@ std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps, QuietHint& hint)
         free_move_list(&captures);
     }
     return best_through_ordered_moves(board, maps, threatened);
+}
+
+}  // namespace
+
+std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps, QuietHint& hint)
+{
+    LeafKey key;
+    const bool keyed = make_leaf_key(board, maps, key);
+    std::int32_t value = 0;
+    if (keyed && find_leaf_value(key, value)) {
+        return value;
+    }
+    value = search_leaf(board, maps, hint);
+    if (keyed) {
+        keep_leaf_value(key, value);
+    }
+    return value;
 }
 
 // True when the side not to move could capture anything but a pawn; in the late endgame a

@@ -1,8 +1,10 @@
 // The capture search against a plain one written from its rules alone: the scan-order
 // generators, the full move list of the leaf in gain order, captures tried in list order, the
-// threat test from a full generation. The leaf's value must agree exactly, and so must every
-// capture-search value inside its window, on every position of a walk through sharp and
-// endgame positions, in a phase where pawn captures threaten and in one where they do not.
+// threat test from a full generation. The leaf's value must agree exactly, also when it comes
+// from the leaves kept before and when the same position stands with other material counters,
+// and so must every capture-search value inside its window, on every position of a walk
+// through sharp and endgame positions, in a phase where pawn captures threaten and in one where
+// they do not.
 
 #include <gtest/gtest.h>
 
@@ -109,7 +111,49 @@ std::int32_t plain_leaf(const Board& board)
 
 void expect_same_values(Board& board, const std::string& where)
 {
-    EXPECT_EQ(quiesce_leaf(board), plain_leaf(board)) << where;
+    const std::int32_t leaf = plain_leaf(board);
+    EXPECT_EQ(quiesce_leaf(board), leaf) << where;
+    EXPECT_EQ(quiesce_leaf(board), leaf) << where << " met again";
+    // The same position reached along lines that changed the material otherwise: a White pawn
+    // more (in the balance and the total alike), a pawn of each side more, a Black pawn more,
+    // each pawn count one higher.
+    struct Shift {
+        std::int32_t diff;
+        std::int32_t total;
+        std::int32_t white_pawns;
+        std::int32_t black_pawns;
+    };
+    constexpr Shift SHIFTS[] = {{PAWN_VALUE, PAWN_VALUE, 0, 0},
+                                {0, 2 * PAWN_VALUE, 0, 0},
+                                {-PAWN_VALUE, PAWN_VALUE, 0, 0},
+                                {0, 0, 1, 0},
+                                {0, 0, 0, 1}};
+    for (const Shift& shift : SHIFTS) {
+        eval_state.material_diff_change += shift.diff;
+        eval_state.material_total_change += shift.total;
+        eval_state.white_pawns += shift.white_pawns;
+        eval_state.black_pawns += shift.black_pawns;
+        EXPECT_EQ(quiesce_leaf(board), plain_leaf(board))
+            << where << " with counters shifted by " << shift.diff << " " << shift.total << " "
+            << shift.white_pawns << " " << shift.black_pawns;
+        eval_state.material_diff_change -= shift.diff;
+        eval_state.material_total_change -= shift.total;
+        eval_state.white_pawns -= shift.white_pawns;
+        eval_state.black_pawns -= shift.black_pawns;
+    }
+    // The same squares with other words: no castling rights, en passant opened on the e-file
+    // or closed.
+    Board words = board;
+    words.castle_white_kingside = words.castle_white_queenside = 0;
+    words.castle_black_kingside = words.castle_black_queenside = 0;
+    EXPECT_EQ(quiesce_leaf(words), plain_leaf(words)) << where << " without castling";
+    words.ep_possible = board.ep_possible == 0 ? 1 : 0;
+    words.ep_file = board.ep_possible == 0 ? 4 : EP_NONE;
+    EXPECT_EQ(quiesce_leaf(words), plain_leaf(words)) << where << " with en passant turned";
+    const GamePhase phase = search_state.game_phase;
+    search_state.game_phase = phase == PHASE_LATE_ENDGAME ? PHASE_MIDDLEGAME : PHASE_LATE_ENDGAME;
+    EXPECT_EQ(quiesce_leaf(board), plain_leaf(board)) << where << " in phase " << search_state.game_phase;
+    search_state.game_phase = phase;
     constexpr std::int32_t WINDOWS[][2] = {{-INFINITE_SCORE, INFINITE_SCORE}, {-INFINITE_SCORE, 0}, {-150, 150}};
     for (const auto& window : WINDOWS) {
         // Past beta a fail-soft value says only that beta was reached.
