@@ -1,37 +1,30 @@
 #pragma once
 // Values of capture-search leaves kept by everything they depend on: the position (every
 // square's code and the words of its record), the material counters of the evaluation state
-// and the game phase. A leaf met again, by another order of the same moves, takes its value from here
-// instead of searching it again.
+// and the game phase. A leaf met again, by another order of the same moves, takes its value from
+// here instead of searching it again.
 
 #include <cstdint>
 
 #include "engine/board.h"
 #include "engine/piece_maps.h"
 
-// The position as its occupied squares and, for each of the four bits of a piece code, the
-// squares whose code has that bit: together they name every square's code.
-constexpr std::uint32_t CODE_BITS = 4;
-static_assert(BLACK_PAWN < (1U << CODE_BITS));
+// The words of a key: the occupied squares; for each of the four bits of a piece code, the
+// squares whose code has that bit (together they name every square's code); the six material
+// counters two to a word; the board's words packed, with the game phase.
+constexpr std::uint32_t LEAF_KEY_WORDS = 9;
+static_assert(BLACK_PAWN < 16);
 
 struct LeafKey {
-    SquareSet occupied;
-    SquareSet code_bits[CODE_BITS];
-    std::int32_t counters[6];  // the root's material and its changes, the pawn counts
-    std::uint32_t words;       // side to move, the four castling rights and en passant, packed
-    std::uint32_t phase;
+    std::uint64_t words[LEAF_KEY_WORDS];
 };
-// Keys are compared as bytes: there is no padding to leave undefined.
-static_assert(sizeof(LeafKey) == (1 + CODE_BITS) * sizeof(SquareSet) + 8 * sizeof(std::uint32_t));
-
-constexpr std::uint32_t LEAF_SLOT_BITS = 17;
 
 struct LeafSlot {
     LeafKey key;
     std::int32_t value;
-    std::uint32_t used;
 };
 
+constexpr std::uint32_t LEAF_SLOT_BITS = 17;
 constexpr std::uint32_t LEAF_SLOTS = 1U << LEAF_SLOT_BITS;
 
 // One slot per hash of a key; a new value takes the slot over. The slots are taken from the
@@ -46,8 +39,9 @@ struct LeafCache {
 // not kept).
 bool make_leaf_key(const Board& board, const PieceMaps& maps, LeafKey& key);
 
-// The value kept for `key`, if there is one.
-bool find_leaf_value(const LeafKey& key, std::int32_t& value);
+// The slot of `key`: it holds the key's value when slot_holds says so, and takes a new value
+// (with the key) by assignment.
+LeafSlot& leaf_slot(const LeafKey& key);
 
-// Keeps `value` for `key`, in place of whatever shared its slot.
-void keep_leaf_value(const LeafKey& key, std::int32_t value);
+// True when `slot` holds the value of `key`.
+bool slot_holds(const LeafSlot& slot, const LeafKey& key);

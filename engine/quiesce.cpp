@@ -451,15 +451,15 @@ std::int32_t search_leaf(Board& board, const PieceMaps& maps, QuietHint& hint)
 std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps, QuietHint& hint)
 {
     LeafKey key;
-    const bool keyed = make_leaf_key(board, maps, key);
-    std::int32_t value = 0;
-    if (keyed && find_leaf_value(key, value)) {
-        return value;
+    if (!make_leaf_key(board, maps, key)) {
+        return search_leaf(board, maps, hint);
     }
-    value = search_leaf(board, maps, hint);
-    if (keyed) {
-        keep_leaf_value(key, value);
+    LeafSlot& slot = leaf_slot(key);
+    if (slot_holds(slot, key)) {
+        return slot.value;
     }
+    const std::int32_t value = search_leaf(board, maps, hint);
+    slot = {key, value};
     return value;
 }
 
