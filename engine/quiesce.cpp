@@ -305,14 +305,6 @@ std::int32_t best_through_captures(const Board& board, const PieceMaps& maps, Mo
     return best;
 }
 
-// True when the side to move keeps a castling right: castling moves come only from the full
-// generation.
-bool may_castle(const Board& board)
-{
-    return board.side_to_move == SIDE_WHITE ? (board.castle_white_kingside | board.castle_white_queenside) != 0
-                                            : (board.castle_black_kingside | board.castle_black_queenside) != 0;
-}
-
 // Searches the quiet moves of `moves` before `stop` (captures and promotions are passed over),
 // raising `best`; the move that brings it to `standing`, or null.
 const MoveNode* search_quiet_moves(const Board& board, const PieceMaps& maps, const MoveNode* moves,
@@ -355,6 +347,9 @@ void search_piece_quiet_moves(const Board& board, const PieceMaps& maps, MoveLis
             const MoveNode* const searched = quiet;
             const SquareSet skipped = from == hint.from ? hinted : 0;
             push_quiet_moves(quiet, board, piece, from, quiet_targets(maps, piece, from) & ~skipped);
+            if (piece == own_king) {
+                push_castling_moves(quiet, board, piece, from);
+            }
             const MoveNode* const holding = search_quiet_moves(board, maps, quiet, searched, best, standing);
             if (holding != nullptr) {
                 hint.from = square_index(holding->from.file, holding->from.rank);
@@ -372,7 +367,7 @@ void search_piece_quiet_moves(const Board& board, const PieceMaps& maps, MoveLis
 // window open below the best so far, the best reached is the greatest of the quiet moves'
 // exact values in whatever order they come. So the quiet moves come from the square sets a
 // piece at a time, and those of the pieces not reached once the best is the material are
-// never generated. Castling moves come only from the full generation.
+// never generated.
 std::int32_t best_when_threatened(const Board& board, const PieceMaps& maps, QuietHint& hint)
 {
     std::int32_t best = best_through_captures(board, maps, edition_generate_captures(board, maps), -INFINITE_SCORE);
@@ -381,12 +376,7 @@ std::int32_t best_when_threatened(const Board& board, const PieceMaps& maps, Qui
         return best;
     }
     MoveList quiet = nullptr;
-    if (may_castle(board)) {
-        quiet = edition_generate_moves(board);
-        search_quiet_moves(board, maps, quiet, nullptr, best, standing);
-    } else {
-        search_piece_quiet_moves(board, maps, quiet, best, standing, hint);
-    }
+    search_piece_quiet_moves(board, maps, quiet, best, standing, hint);
     free_move_list(&quiet);
     return best;
 }

@@ -15,3 +15,8 @@ SquareSet quiet_targets(const PieceMaps& maps, PieceCode piece, std::uint32_t fr
 
 // Pushes the move of `piece` from `from` to each square of `targets` at the head of `list`.
 void push_quiet_moves(MoveList& list, const Board& board, PieceCode piece, std::uint32_t from, SquareSet targets);
+
+// Pushes the castling moves of the king `king` on `from` at the head of `list`, as the move
+// generation gives them: for each castling right of its side whose squares between are empty,
+// when the side is not in check and would not be with its king on the square passed.
+void push_castling_moves(MoveList& list, const Board& board, PieceCode king, std::uint32_t from);

@@ -47,20 +47,14 @@ bool list_captures_any(const MoveNode* list, bool pawns_count)
     return false;
 }
 
-bool is_castling(const MoveNode& move)
-{
-    const bool king = move.piece == WHITE_KING || move.piece == BLACK_KING;
-    return king && (move.from.file > move.to.file + 1 || move.to.file > move.from.file + 1);
-}
-
-// The generated moves that neither capture nor promote, castling aside, against the quiet
-// moves of every own piece from the square sets.
+// The generated moves that neither capture nor promote against the quiet moves of every own
+// piece from the square sets, castling included.
 void expect_same_quiet_moves(const Board& board, const PieceMaps& maps, std::string_view where)
 {
     MoveList generated = generate_moves(board);
     MoveList quiet_generated = nullptr;
     for (const MoveNode* move = generated; move != nullptr; move = move->next) {
-        if (move->captured == EMPTY && move->promotion == EMPTY && !is_castling(*move)) {
+        if (move->captured == EMPTY && move->promotion == EMPTY) {
             MoveNode* copy = copy_move_node(*move);
             copy->next = quiet_generated;
             quiet_generated = copy;
@@ -72,6 +66,9 @@ void expect_same_quiet_moves(const Board& board, const PieceMaps& maps, std::str
         for (SquareSet pieces = maps.by_code[piece]; pieces != 0;) {
             const std::uint32_t from = pop_square(pieces);
             push_quiet_moves(from_sets, board, piece, from, quiet_targets(maps, piece, from));
+            if (piece == own_king) {
+                push_castling_moves(from_sets, board, piece, from);
+            }
         }
     }
     EXPECT_TRUE(links_consistent(from_sets)) << where;
@@ -150,7 +147,12 @@ TEST(CaptureSet, SameMovesOnOddBoards)
         "RRRRRRRR/rrrrrrrr/8/8/8/8/BBBBBBBB/bbbbbbbb w - -",
         "8/pppppppp/8/8/8/8/PPPPPPPP/8 w - -",        // single and double steps, some blocked
         "8/1p6/1N6/8/8/6n1/6P1/8 b - -",              // steps blocked at once
-        "4k3/8/8/8/8/8/8/R3K2R w KQ -",               // castling is left to the full generation
+        "4k3/8/8/8/8/8/8/R3K2R w KQ -",               // castling both ways
+        "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -",           // the same for Black
+        "4k3/8/8/8/8/8/4r3/R3K2R w KQ -",             // not out of check
+        "4k3/8/8/8/8/8/3r4/R3K2R w KQ -",             // not through an attacked square
+        "4k3/8/8/8/8/8/8/RN2K1NR w KQ -",             // not past a piece
+        "4k3/8/8/8/8/8/8/R2K3R w KQ -",               // rights kept with the king elsewhere
         "KK6/8/8/8/8/8/8/6kk w - -",                  // two kings each step
     };
     for (std::string_view fen : fens) {
