@@ -6,3 +6,4 @@ SearchState search_state;
 RecordPool board_pool;
 RecordPool move_node_pool;
 LeafCache leaf_cache;
+QuietHint quiet_hint;

@@ -9,6 +9,7 @@
 #include "engine/leaf_cache.h"
 #include "engine/move.h"
 #include "engine/move_gen.h"
+#include "engine/quiesce.h"
 #include "engine/record_pool.h"
 #include "engine/search_types.h"
 
@@ -41,6 +42,7 @@ extern SearchState search_state;
 extern RecordPool board_pool;
 extern RecordPool move_node_pool;
 extern LeafCache leaf_cache;
+extern QuietHint quiet_hint;
 
 // The killer list of the given side to move.
 inline KillerList& killers_for(std::uint32_t side_to_move)

@@ -368,7 +368,7 @@ void search_piece_quiet_moves(const Board& board, const PieceMaps& maps, MoveLis
 // exact values in whatever order they come. So the quiet moves come from the square sets a
 // piece at a time, and those of the pieces not reached once the best is the material are
 // never generated.
-std::int32_t best_when_threatened(const Board& board, const PieceMaps& maps, QuietHint& hint)
+std::int32_t best_when_threatened(const Board& board, const PieceMaps& maps)
 {
     std::int32_t best = best_through_captures(board, maps, edition_generate_captures(board, maps), -INFINITE_SCORE);
     const std::int32_t standing = material_score(board);
@@ -376,7 +376,7 @@ std::int32_t best_when_threatened(const Board& board, const PieceMaps& maps, Qui
         return best;
     }
     MoveList quiet = nullptr;
-    search_piece_quiet_moves(board, maps, quiet, best, standing, hint);
+    search_piece_quiet_moves(board, maps, quiet, best, standing, quiet_hint);
     free_move_list(&quiet);
     return best;
 }
@@ -412,19 +412,13 @@ std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32
 // leading captures and promotions from the stand-pat value when none is.
 std::int32_t quiesce_leaf(Board& board) { return quiesce_leaf(board, piece_maps(board)); }
 
-std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps)
-{
-    QuietHint hint{};
-    return quiesce_leaf(board, maps, hint);
-}
-
 namespace {
 
-std::int32_t search_leaf(Board& board, const PieceMaps& maps, QuietHint& hint)
+std::int32_t search_leaf(Board& board, const PieceMaps& maps)
 {
     const bool threatened = opponent_threatens_capture(board, maps);
     if (threatened && board.ep_possible == 0) {
-        return best_when_threatened(board, maps, hint);
+        return best_when_threatened(board, maps);
     }
     if (!threatened && board.ep_possible == 0) {
         MoveList captures = edition_generate_captures(board, maps);
@@ -438,17 +432,17 @@ std::int32_t search_leaf(Board& board, const PieceMaps& maps, QuietHint& hint)
 
 }  // namespace
 
-std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps, QuietHint& hint)
+std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps)
 {
     LeafKey key;
     if (!make_leaf_key(board, maps, key)) {
-        return search_leaf(board, maps, hint);
+        return search_leaf(board, maps);
     }
     LeafSlot& slot = leaf_slot(key);
     if (slot_holds(slot, key)) {
         return slot.value;
     }
-    const std::int32_t value = search_leaf(board, maps, hint);
+    const std::int32_t value = search_leaf(board, maps);
     slot = {key, value};
     return value;
 }

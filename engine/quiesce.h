@@ -10,8 +10,9 @@
 constexpr std::uint16_t QUIESCE_DEPTH = 6;
 constexpr std::int32_t QSEARCH_KING_CAPTURE = 20000;
 
-// A quiet move that last held a threatened leaf at its own material: one that is tried first
-// at the next such leaf that has it. Only how soon a leaf finds its value depends on it.
+// The quiet move (from and to squares) that last held a threatened leaf at its own material:
+// it is tried first at the next such leaf that has it. Only how soon a leaf finds its value
+// depends on it.
 struct QuietHint {
     std::uint32_t from;
     std::uint32_t to;
@@ -20,9 +21,6 @@ struct QuietHint {
 std::int32_t quiesce_leaf(Board& board);
 // The same, from the square sets `maps` of `board`.
 std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps);
-// The same, trying the move of `hint` first where it serves, and leaving there the move that
-// served this leaf.
-std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps, QuietHint& hint);
 std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth);
 std::int32_t material_score(const Board& board);
 void material_do_move(const MoveNode& move);

@@ -79,21 +79,19 @@ void store_best_move(const MoveNode& move)
     best.next = nullptr;
 }
 
-std::int32_t leaf_score(Board& board, const PieceMaps& maps, QuietHint& hint)
+std::int32_t leaf_score(Board& board, const PieceMaps& maps)
 {
-    std::int32_t v = quiesce_leaf(board, maps, hint);
+    std::int32_t v = quiesce_leaf(board, maps);
     if (v != KING_CAPTURE) {
         v += evaluate_position(board, maps);
     }
     return v;
 }
 
-// The square sets of a depth-1 node, built at its first leaf and shared by all of them, and
-// the quiet move that last held one of its leaves.
+// The square sets of a depth-1 node, built at its first leaf and shared by all of them.
 struct LeafMaps {
     PieceMaps maps;
     bool built;
-    QuietHint hint;
 };
 
 // The score of the leaf `child` that `move` played on `board` gave; its square sets follow
@@ -106,7 +104,7 @@ std::int32_t leaf_child_score(const Board& board, LeafMaps& node, const MoveNode
     }
     PieceMaps maps = node.maps;
     play_on_maps(maps, board, move, child);
-    return leaf_score(child, maps, node.hint);
+    return leaf_score(child, maps);
 }
 
 }  // namespace
@@ -140,8 +138,7 @@ std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std
 {
     line.count = 0;
     if (depth == 0) {
-        QuietHint hint{};
-        return leaf_score(board, piece_maps(board), hint);
+        return leaf_score(board, piece_maps(board));
     }
 
     const std::int32_t ply = static_cast<std::int32_t>(search_state.root_depth) - depth;
