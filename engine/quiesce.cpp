@@ -409,7 +409,8 @@ std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32
 
 // The value of a leaf: KING_CAPTURE when its side to move can take the enemy king; else the
 // best material reached through all moves when a capture is threatened, or through the
-// leading captures and promotions from the stand-pat value when none is.
+// leading captures and promotions from the stand-pat value when none is. A leaf met before
+// with the same counters and phase takes the value kept for it then.
 std::int32_t quiesce_leaf(Board& board) { return quiesce_leaf(board, piece_maps(board)); }
 
 namespace {
