@@ -32,6 +32,22 @@ constexpr std::uint32_t index_distance(std::uint32_t a, std::uint32_t b)
     return axis_distance(file_of(a), file_of(b)) + axis_distance(rank_of(a), rank_of(b));
 }
 
+// index_distance of every pair of squares.
+using SquareDistances = std::array<std::array<std::uint8_t, 64>, 64>;
+
+constexpr SquareDistances square_distances()
+{
+    SquareDistances table{};
+    for (std::uint32_t a = 0; a < 64; ++a) {
+        for (std::uint32_t b = 0; b < 64; ++b) {
+            table[a][b] = static_cast<std::uint8_t>(index_distance(a, b));
+        }
+    }
+    return table;
+}
+
+inline constexpr SquareDistances SQUARE_DISTANCES = square_distances();
+
 using SquareValues = std::array<std::int16_t, 64>;
 
 // A table of `value(square)` over the board.

@@ -4,6 +4,8 @@
 
 #include "engine/evaluate.h"
 
+#include <array>
+
 #include "engine/engine_state.h"
 #include "engine/eval_squares.h"
 #include "engine/piece_maps.h"
@@ -98,15 +100,82 @@ std::int32_t bishop_sum(bool white, const Board& board, const PieceMaps& maps, s
     return sum;
 }
 
-// A rook's sum along its four rays, each ending on the first piece met, plus the seventh rank.
+// What a rook on one line of eight squares sees from position `at`, the line's pieces being
+// the bits of `line`: the squares reached both ways, each way ending on the first piece met, and
+// those pieces.
+struct LineView {
+    std::uint8_t reached;
+    std::uint8_t stops;
+};
+
+constexpr LineView line_view(std::uint32_t at, std::uint32_t line)
+{
+    LineView view{0, 0};
+    for (std::uint32_t step = at + 1; step < 8; ++step) {
+        ++view.reached;
+        if (((line >> step) & 1U) != 0) {
+            view.stops = static_cast<std::uint8_t>(view.stops | (1U << step));
+            break;
+        }
+    }
+    for (std::uint32_t step = at; step-- > 0;) {
+        ++view.reached;
+        if (((line >> step) & 1U) != 0) {
+            view.stops = static_cast<std::uint8_t>(view.stops | (1U << step));
+            break;
+        }
+    }
+    return view;
+}
+
+constexpr std::uint32_t LINE_PATTERNS = 256;
+using LineViews = std::array<std::array<LineView, LINE_PATTERNS>, 8>;
+
+constexpr LineViews line_views()
+{
+    LineViews views{};
+    for (std::uint32_t at = 0; at < 8; ++at) {
+        for (std::uint32_t line = 0; line < LINE_PATTERNS; ++line) {
+            views[at][line] = line_view(at, line);
+        }
+    }
+    return views;
+}
+
+constexpr LineViews LINE_VIEWS = line_views();
+
+// The squares of `set` on the file, as bits by rank.
+std::uint32_t file_line(SquareSet set, std::uint32_t file)
+{
+    return static_cast<std::uint32_t>(set >> (8 * file)) & 0xffU;
+}
+
+// The squares of `set` on the rank, as bits by file: the rank's bits, one per file byte, are
+// multiplied into the top byte without carries.
+std::uint32_t rank_line(SquareSet set, std::uint32_t rank)
+{
+    constexpr SquareSet GATHER = 0x0102040810204080ULL;
+    return static_cast<std::uint32_t>((((set >> rank) & FILE_BASES) * GATHER) >> 56);
+}
+
+// Set bits of a line's stops, at most one each way.
+std::int32_t stop_count(std::uint32_t stops) { return (stops != 0 ? 1 : 0) + ((stops & (stops - 1)) != 0 ? 1 : 0); }
+
+// A rook's sum along its four rays, each ending on the first piece met (counted whoever owns
+// it), plus the seventh rank.
 std::int32_t rook_sum(bool white, const PieceMaps& maps, std::uint32_t from)
 {
-    const SquareSet reach = orthogonal_reach(from, maps.occupied);
+    const std::uint32_t file = file_of(from);
+    const std::uint32_t rank = rank_of(from);
     const SquareSet own_rooks = maps.by_code[white ? WHITE_ROOK : BLACK_ROOK];
-    std::int32_t sum = ROOK_SQUARE * square_count(reach) + ROOK_SEES_ROOK * square_count(reach & own_rooks);
+    const LineView along_file = LINE_VIEWS[rank][file_line(maps.occupied, file)];
+    const LineView along_rank = LINE_VIEWS[file][rank_line(maps.occupied, rank)];
+    const std::int32_t rooks_seen = stop_count(along_file.stops & file_line(own_rooks, file)) +
+                                    stop_count(along_rank.stops & rank_line(own_rooks, rank));
+    std::int32_t sum = ROOK_SQUARE * (along_file.reached + along_rank.reached) + ROOK_SEES_ROOK * rooks_seen;
     constexpr std::uint32_t SEVENTH = 6;
     constexpr std::uint32_t EIGHTH = 7;
-    if (relative_rank(rank_of(from), white) == SEVENTH) {
+    if (relative_rank(rank, white) == SEVENTH) {
         const SquareNode& enemy_king = white ? eval_state.black_king : eval_state.white_king;
         sum += relative_rank(enemy_king.rank, white) == EIGHTH ? ROOK_SEVENTH_KING_CUT_OFF : ROOK_SEVENTH;
     }
@@ -127,18 +196,15 @@ std::int32_t tropism(SquareSet pieces, const SquareNode& enemy_king, std::int32_
     if (pieces == 0) {
         return 0;
     }
-    const std::uint32_t king = square_index(enemy_king.file, enemy_king.rank);
+    const auto& from_king = SQUARE_DISTANCES[square_index(enemy_king.file, enemy_king.rank)];
     std::int32_t sum = 0;
     while (pieces != 0) {
-        sum += base - weight * static_cast<std::int32_t>(index_distance(king, pop_square(pieces)));
+        sum += base - weight * from_king[pop_square(pieces)];
     }
     return sum;
 }
 
-std::int32_t centralisation(const SquareNode& square)
-{
-    return MAX_CENTRE_DISTANCE - static_cast<std::int32_t>(centre_distance(square));
-}
+std::int32_t centralisation(const SquareNode& square) { return CENTRALISATION[square_index(square.file, square.rank)]; }
 
 // Pawns of the king's side on the two ranks in front of a king on its first rank.
 std::int32_t pawn_shield(bool white, const Board& board, const SquareNode& king)
@@ -188,9 +254,9 @@ std::int32_t mop_up(const SquareNode& strong_king, const SquareNode& weak_king, 
     constexpr std::uint32_t RANK_6 = 5;
     std::int32_t score = MOP_UP_EDGE_WEIGHT * static_cast<std::int32_t>(centre_distance(weak_king));
     score -= MOP_UP_CLOSING_WEIGHT * static_cast<std::int32_t>(square_distance(strong_king, weak_king));
-    const std::uint32_t weak_king_square = square_index(weak_king.file, weak_king.rank);
+    const auto& from_weak_king = SQUARE_DISTANCES[square_index(weak_king.file, weak_king.rank)];
     while (strong_knights != 0) {
-        score -= MOP_UP_CLOSING_WEIGHT * static_cast<std::int32_t>(index_distance(weak_king_square, pop_square(strong_knights)));
+        score -= MOP_UP_CLOSING_WEIGHT * from_weak_king[pop_square(strong_knights)];
     }
     if (strong_king.file == FILE_C || strong_king.file == FILE_F || strong_king.rank == RANK_3 ||
         strong_king.rank == RANK_6) {
