@@ -71,6 +71,16 @@ inline std::int32_t table_sum(SquareSet set, const SquareValues& table)
     return sum;
 }
 
+// The number of squares in a set known to hold only a few.
+inline std::int32_t sparse_count(SquareSet set)
+{
+    std::int32_t count = 0;
+    for (; set != 0; set &= set - 1) {
+        ++count;
+    }
+    return count;
+}
+
 // The first rank of every file: bit 0 of each file's byte.
 constexpr SquareSet FILE_BASES = 0x0101010101010101ULL;
 

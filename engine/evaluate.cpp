@@ -110,7 +110,7 @@ void evaluate_opening(const Board& board, const PieceMaps& maps, const PawnTerms
     eval_rooks(maps);
     eval_rook_files(maps, pawns);
     eval_queen_centralisation(maps, OPENING_QUEEN_CENTRALISATION);
-    eval_king_safety(board);
+    eval_king_safety(maps);
     eval_targets();
     eval_development(board, maps, OPENING_EARLY_QUEEN_WEIGHT);
     eval_mobility(OPENING_MOBILITY_WEIGHT);
@@ -126,7 +126,7 @@ void evaluate_middlegame(const Board& board, const PieceMaps& maps, const PawnTe
     eval_rook_tropism(maps);
     eval_rook_files(maps, pawns);
     eval_queen_tropism(maps);
-    eval_king_safety(board);
+    eval_king_safety(maps);
     eval_targets();
     eval_development(board, maps, MIDDLEGAME_EARLY_QUEEN_WEIGHT);
     eval_mobility(MIDDLEGAME_MOBILITY_WEIGHT);

@@ -33,7 +33,7 @@ void eval_rook_files(const PieceMaps& maps, const PawnTerms& pawns);
 void eval_rook_tropism(const PieceMaps& maps);
 void eval_queen_centralisation(const PieceMaps& maps, std::int32_t k);
 void eval_queen_tropism(const PieceMaps& maps);
-void eval_king_safety(const Board& board);
+void eval_king_safety(const PieceMaps& maps);
 void eval_king_centralisation(std::int32_t k);
 void eval_mop_up(const PieceMaps& maps);
 

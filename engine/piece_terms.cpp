@@ -186,8 +186,8 @@ std::int32_t rook_sum(bool white, const PieceMaps& maps, std::uint32_t from)
 std::int32_t rook_file_bonus(SquareSet rooks, SquareSet own_pawn_files, SquareSet enemy_pawn_files)
 {
     const SquareSet without_own_pawn = rooks & ~own_pawn_files;
-    const std::int32_t half_open = square_count(without_own_pawn & enemy_pawn_files);
-    const std::int32_t open = square_count(without_own_pawn) - half_open;
+    const std::int32_t half_open = sparse_count(without_own_pawn & enemy_pawn_files);
+    const std::int32_t open = sparse_count(without_own_pawn) - half_open;
     return ROOK_HALF_OPEN_FILE * half_open + ROOK_OPEN_FILE * open;
 }
 
@@ -207,30 +207,29 @@ std::int32_t tropism(SquareSet pieces, const SquareNode& enemy_king, std::int32_
 std::int32_t centralisation(const SquareNode& square) { return CENTRALISATION[square_index(square.file, square.rank)]; }
 
 // Pawns of the king's side on the two ranks in front of a king on its first rank.
-std::int32_t pawn_shield(bool white, const Board& board, const SquareNode& king)
-{
-    const PieceCode own_pawn = white ? WHITE_PAWN : BLACK_PAWN;
-    const std::uint32_t first_file = king.file == 0 ? 0 : king.file - 1;
-    const std::uint32_t last_file = king.file == BOARD_EDGE ? BOARD_EDGE : king.file + 1;
-    const std::uint32_t near_rank = absolute_rank(1, white);
-    const std::uint32_t far_rank = absolute_rank(2, white);
-    std::int32_t shield = 0;
-    for (std::uint32_t file = first_file; file <= last_file; ++file) {
-        if (square_content(board, file, near_rank) == own_pawn) {
-            shield += SHIELD_PAWN_NEAR;
-        }
-        if (square_content(board, file, far_rank) == own_pawn) {
-            shield += SHIELD_PAWN_FAR;
-        }
+// Every square of each file and the files beside it.
+constexpr std::array<SquareSet, 8> SHIELD_FILES = [] {
+    constexpr SquareSet FILE_SQUARES = 0xff;
+    std::array<SquareSet, 8> files{};
+    for (std::uint32_t file = 0; file < 8; ++file) {
+        files[file] = (FILE_SQUARES << (8 * file)) | (FILE_SQUARES << (8 * file) << 8);
+        files[file] |= file > 0 ? FILE_SQUARES << (8 * (file - 1)) : 0;
     }
-    return shield;
+    return files;
+}();
+
+std::int32_t pawn_shield(bool white, SquareSet own_pawns, const SquareNode& king)
+{
+    const SquareSet shield_pawns = own_pawns & SHIELD_FILES[king.file];
+    return SHIELD_PAWN_NEAR * sparse_count(shield_pawns & (FILE_BASES << absolute_rank(1, white))) +
+           SHIELD_PAWN_FAR * sparse_count(shield_pawns & (FILE_BASES << absolute_rank(2, white)));
 }
 
-std::int32_t king_safety(bool white, const Board& board, const SquareNode& king)
+std::int32_t king_safety(bool white, SquareSet own_pawns, const SquareNode& king)
 {
     const std::uint32_t rank = relative_rank(king.rank, white);
     if (rank == 0) {
-        return KING_HOME_RANK[king.file] + pawn_shield(white, board, king);
+        return KING_HOME_RANK[king.file] + pawn_shield(white, own_pawns, king);
     }
     if (rank == 1) {
         if (king.file == 1 || king.file == 6) {
@@ -349,10 +348,10 @@ void eval_queen_tropism(const PieceMaps& maps)
 }
 
 // Kings: sheltered in a corner of their first rank behind their pawns, exposed further up.
-void eval_king_safety(const Board& board)
+void eval_king_safety(const PieceMaps& maps)
 {
-    eval_state.eval_accumulator += king_safety(true, board, eval_state.white_king);
-    eval_state.eval_accumulator -= king_safety(false, board, eval_state.black_king);
+    eval_state.eval_accumulator += king_safety(true, maps.by_code[WHITE_PAWN], eval_state.white_king);
+    eval_state.eval_accumulator -= king_safety(false, maps.by_code[BLACK_PAWN], eval_state.black_king);
 }
 
 // Kings near the centre, k per step closer than a corner.
