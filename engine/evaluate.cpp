@@ -101,6 +101,10 @@ std::int32_t development_score(const std::uint32_t (&home)[FILE_COUNT], SquareSe
     return DEVELOPED_MINOR_BONUS * developed - w * early_queen - attackers * castle_weight;
 }
 
+// The rook and queen terms add nothing when neither side has such a piece.
+bool any_rooks(const PieceMaps& maps) { return (maps.by_code[WHITE_ROOK] | maps.by_code[BLACK_ROOK]) != 0; }
+bool any_queens(const PieceMaps& maps) { return (maps.by_code[WHITE_QUEEN] | maps.by_code[BLACK_QUEEN]) != 0; }
+
 void evaluate_opening(const Board& board, const PieceMaps& maps, const PawnTerms& pawns)
 {
     eval_centre_pawns(board);
@@ -122,10 +126,14 @@ void evaluate_middlegame(const Board& board, const PieceMaps& maps, const PawnTe
     eval_pawn_structure(pawns);
     eval_knight_centralisation(maps);
     eval_bishop_diagonals(board, maps, MIDDLEGAME_BISHOP_WEIGHT);
-    eval_rooks(maps);
-    eval_rook_tropism(maps);
-    eval_rook_files(maps, pawns);
-    eval_queen_tropism(maps);
+    if (any_rooks(maps)) {
+        eval_rooks(maps);
+        eval_rook_tropism(maps);
+        eval_rook_files(maps, pawns);
+    }
+    if (any_queens(maps)) {
+        eval_queen_tropism(maps);
+    }
     eval_king_safety(maps);
     eval_targets();
     eval_development(board, maps, MIDDLEGAME_EARLY_QUEEN_WEIGHT);
@@ -138,11 +146,15 @@ void evaluate_endgame(const Board& board, const PieceMaps& maps, const PawnTerms
     eval_pawn_structure(pawns);
     eval_knight_centralisation(maps);
     eval_bishop_diagonals(board, maps, ENDGAME_BISHOP_WEIGHT);
-    eval_rooks(maps);
-    eval_rook_tropism(maps);
-    eval_rook_files(maps, pawns);
-    eval_queen_centralisation(maps, ENDGAME_QUEEN_CENTRALISATION);
-    eval_queen_tropism(maps);
+    if (any_rooks(maps)) {
+        eval_rooks(maps);
+        eval_rook_tropism(maps);
+        eval_rook_files(maps, pawns);
+    }
+    if (any_queens(maps)) {
+        eval_queen_centralisation(maps, ENDGAME_QUEEN_CENTRALISATION);
+        eval_queen_tropism(maps);
+    }
     eval_king_centralisation(ENDGAME_KING_CENTRALISATION);
     eval_targets();
     eval_mobility(ENDGAME_MOBILITY_WEIGHT);
@@ -153,10 +165,14 @@ void evaluate_late_endgame(const PieceMaps& maps, const PawnTerms& pawns)
     eval_pawn_advancement(pawns, LATE_ENDGAME_PAWN_ADVANCE);
     eval_pawn_structure(pawns);
     eval_knight_centralisation(maps);
-    eval_rooks(maps);
-    eval_rook_tropism(maps);
-    eval_queen_centralisation(maps, LATE_ENDGAME_QUEEN_CENTRALISATION);
-    eval_queen_tropism(maps);
+    if (any_rooks(maps)) {
+        eval_rooks(maps);
+        eval_rook_tropism(maps);
+    }
+    if (any_queens(maps)) {
+        eval_queen_centralisation(maps, LATE_ENDGAME_QUEEN_CENTRALISATION);
+        eval_queen_tropism(maps);
+    }
     eval_king_centralisation(LATE_ENDGAME_KING_CENTRALISATION);
     eval_targets();
     eval_mobility(ENDGAME_MOBILITY_WEIGHT);
