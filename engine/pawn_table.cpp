@@ -35,6 +35,23 @@ constexpr SquareValues BLACK_PAWN_ADVANCEMENT = square_values([](std::uint32_t s
     return squared(LAST_RANK - static_cast<std::int32_t>(rank_of(square)) - 1);
 });
 
+// Centralisation and advancement of one side's pawns, in one walk over them.
+struct Placement {
+    std::int32_t centralisation;
+    std::int32_t advancement;
+};
+
+Placement placement(SquareSet pawns, const SquareValues& advancement)
+{
+    Placement sums{0, 0};
+    while (pawns != 0) {
+        const std::uint32_t square = pop_square(pawns);
+        sums.centralisation += PAWN_CENTRALISATION[square];
+        sums.advancement += advancement[square];
+    }
+    return sums;
+}
+
 // Doubled and isolated pawns of one side, whose pawns fill `files`.
 std::int32_t structure_cost(SquareSet pawns, SquareSet files)
 {
@@ -77,10 +94,10 @@ PawnTerms work_out_pawn_terms(SquareSet white_pawns, SquareSet black_pawns)
     terms.black_pawn_files = file_fill(black_pawns);
     terms.structure =
         structure_cost(black_pawns, terms.black_pawn_files) - structure_cost(white_pawns, terms.white_pawn_files);
-    terms.centralisation =
-        table_sum(white_pawns, PAWN_CENTRALISATION) - table_sum(black_pawns, PAWN_CENTRALISATION);
-    terms.advancement =
-        table_sum(white_pawns, WHITE_PAWN_ADVANCEMENT) - table_sum(black_pawns, BLACK_PAWN_ADVANCEMENT);
+    const Placement white = placement(white_pawns, WHITE_PAWN_ADVANCEMENT);
+    const Placement black = placement(black_pawns, BLACK_PAWN_ADVANCEMENT);
+    terms.centralisation = white.centralisation - black.centralisation;
+    terms.advancement = white.advancement - black.advancement;
     return terms;
 }
 
