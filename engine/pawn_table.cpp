@@ -81,8 +81,6 @@ std::uint32_t slot_of(SquareSet white_pawns, SquareSet black_pawns)
     return static_cast<std::uint32_t>(((white_pawns ^ (black_pawns >> 1)) * HASH_FACTOR) >> (64 - TABLE_BITS));
 }
 
-}  // namespace
-
 PawnTerms work_out_pawn_terms(SquareSet white_pawns, SquareSet black_pawns)
 {
     PawnTerms terms{};
@@ -100,6 +98,8 @@ PawnTerms work_out_pawn_terms(SquareSet white_pawns, SquareSet black_pawns)
     terms.advancement = white.advancement - black.advancement;
     return terms;
 }
+
+}  // namespace
 
 const PawnTerms& pawn_terms(SquareSet white_pawns, SquareSet black_pawns)
 {

@@ -19,10 +19,7 @@ struct PawnTerms {
     std::int32_t advancement;     // squared steps beyond the second rank, from White's view
 };
 
-// The pawn terms of the two pawn sets, worked out.
-PawnTerms work_out_pawn_terms(SquareSet white_pawns, SquareSet black_pawns);
-
-// The same from the table; the reference holds until the next call.
+// The pawn terms of the two pawn sets, from the table; the reference holds until the next call.
 const PawnTerms& pawn_terms(SquareSet white_pawns, SquareSet black_pawns);
 
 // The same for the pawn sets of `maps`.
