@@ -170,9 +170,12 @@ std::int32_t rook_sum(bool white, const PieceMaps& maps, std::uint32_t from)
     const SquareSet own_rooks = maps.by_code[white ? WHITE_ROOK : BLACK_ROOK];
     const LineView along_file = LINE_VIEWS[rank][file_line(maps.occupied, file)];
     const LineView along_rank = LINE_VIEWS[file][rank_line(maps.occupied, rank)];
-    const std::int32_t rooks_seen = stop_count(along_file.stops & file_line(own_rooks, file)) +
-                                    stop_count(along_rank.stops & rank_line(own_rooks, rank));
-    std::int32_t sum = ROOK_SQUARE * (along_file.reached + along_rank.reached) + ROOK_SEES_ROOK * rooks_seen;
+    std::int32_t sum = ROOK_SQUARE * (along_file.reached + along_rank.reached);
+    // A rook alone sees no other rook of its side.
+    if ((own_rooks & (own_rooks - 1)) != 0) {
+        sum += ROOK_SEES_ROOK * (stop_count(along_file.stops & file_line(own_rooks, file)) +
+                                 stop_count(along_rank.stops & rank_line(own_rooks, rank)));
+    }
     constexpr std::uint32_t SEVENTH = 6;
     constexpr std::uint32_t EIGHTH = 7;
     if (relative_rank(rank, white) == SEVENTH) {
