@@ -57,7 +57,6 @@ constexpr std::int32_t MOP_UP_EDGE_WEIGHT = 9;
 constexpr std::int32_t MOP_UP_CLOSING_WEIGHT = 2;
 constexpr std::int32_t MOP_UP_KING_SQUARE = 2;
 
-
 // Relative rank: the rank index seen from White's side, or from Black's side for Black.
 std::uint32_t relative_rank(std::uint32_t rank, bool white) { return white ? rank : BOARD_EDGE - rank; }
 
@@ -209,18 +208,18 @@ std::int32_t tropism(SquareSet pieces, const SquareNode& enemy_king, std::int32_
 
 std::int32_t centralisation(const SquareNode& square) { return CENTRALISATION[square_index(square.file, square.rank)]; }
 
-// Pawns of the king's side on the two ranks in front of a king on its first rank.
 // Every square of each file and the files beside it.
 constexpr std::array<SquareSet, 8> SHIELD_FILES = [] {
-    constexpr SquareSet FILE_SQUARES = 0xff;
+    constexpr SquareSet FIRST_FILE = 0xff;
     std::array<SquareSet, 8> files{};
     for (std::uint32_t file = 0; file < 8; ++file) {
-        files[file] = (FILE_SQUARES << (8 * file)) | (FILE_SQUARES << (8 * file) << 8);
-        files[file] |= file > 0 ? FILE_SQUARES << (8 * (file - 1)) : 0;
+        const SquareSet own_file = FIRST_FILE << (8 * file);
+        files[file] = own_file | (own_file << 8) | (own_file >> 8);
     }
     return files;
 }();
 
+// Pawns of the king's side on the two ranks in front of a king on its first rank.
 std::int32_t pawn_shield(bool white, SquareSet own_pawns, const SquareNode& king)
 {
     const SquareSet shield_pawns = own_pawns & SHIELD_FILES[king.file];
