@@ -1,10 +1,7 @@
 #include "engine/capture_set.h"
 
-#include <new>
-
-#include "engine/engine_state.h"
+#include "engine/move_push.h"
 #include "engine/piece_maps.h"
-#include "engine/record_pool.h"
 
 namespace {
 
@@ -15,44 +12,6 @@ constexpr SquareSet FIRST_RANK = 0x0101010101010101ULL;
 constexpr SquareSet LAST_RANK = FIRST_RANK << 7;
 constexpr SquareSet WHITE_PROMOTING = FIRST_RANK << 6;
 constexpr SquareSet BLACK_PROMOTING = FIRST_RANK << 1;
-
-void link_move(MoveNode* node, MoveList& list, const Board& board, PieceCode piece, std::uint32_t from,
-               std::uint32_t to, PieceCode promotion)
-{
-    node->piece = piece;
-    node->from.file = from / 8;
-    node->from.rank = from % 8;
-    node->to.file = to / 8;
-    node->to.rank = to % 8;
-    node->captured = board.squares[to];
-    node->promotion = promotion;
-    node->en_passant = 0;
-    node->prev = nullptr;
-    node->next = list;
-    if (list != nullptr) {
-        list->prev = node;
-    }
-    list = node;
-}
-
-// The move on a node of a pool that had none free: kept out of push_move, whose path through
-// a free record then calls nothing and saves no registers.
-[[gnu::noinline]] void push_move_on_new_node(MoveList& list, const Board& board, PieceCode piece, std::uint32_t from,
-                                             std::uint32_t to, PieceCode promotion)
-{
-    link_move(allocate_move_node(), list, board, piece, from, to, promotion);
-}
-
-void push_move(MoveList& list, const Board& board, PieceCode piece, std::uint32_t from, std::uint32_t to,
-               PieceCode promotion)
-{
-    void* const record = take_free_record(move_node_pool);
-    if (record == nullptr) {
-        push_move_on_new_node(list, board, piece, from, to, promotion);
-        return;
-    }
-    link_move(new (record) MoveNode, list, board, piece, from, to, promotion);
-}
 
 // A pawn one step from the last rank: every move it has is a promotion, the step ahead
 // included when that square is empty.
@@ -99,12 +58,22 @@ void push_stale_en_passant(MoveList& list, const Board& board, PieceCode pawn, s
 
 }  // namespace
 
+[[gnu::noinline]] void push_move_on_new_node(MoveList& list, const Board& board, PieceCode piece, std::uint32_t from,
+                                             std::uint32_t to, PieceCode promotion)
+{
+    link_move(allocate_move_node(), list, board, piece, from, to, promotion);
+}
+
 MoveList generate_capture_set(const Board& board) { return generate_capture_set(board, piece_maps(board)); }
 
-MoveList generate_capture_set(const Board& board, const PieceMaps& maps)
+namespace {
+
+// The captures of the side whose king is `own_king`: one copy per side, so that every piece
+// code, rank and shift is a constant.
+template <PieceCode own_king>
+MoveList side_captures(const Board& board, const PieceMaps& maps)
 {
-    const bool white = board.side_to_move == SIDE_WHITE;
-    const PieceCode own_king = white ? WHITE_KING : BLACK_KING;
+    constexpr bool white = own_king == WHITE_KING;
     const SquareSet enemy = side_squares(maps, other_king(own_king));
     MoveList list = nullptr;
     // Each kind of piece on its own, so that no square asks which kind stands on it.
@@ -117,35 +86,41 @@ MoveList generate_capture_set(const Board& board, const PieceMaps& maps)
         const std::uint32_t from = pop_square(pieces);
         push_captures(own_king, from, king_reach(from));
     }
-    const PieceCode queen = own_king + 1;
+    // A queen or bishop with no enemy on its lines at all is passed over without following its
+    // rays (a rook's file and rank seldom lack one).
+    constexpr PieceCode queen = own_king + 1;
     for (SquareSet pieces = maps.by_code[queen]; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
-        push_captures(queen, from, orthogonal_stops(from, maps.occupied) | diagonal_stops(from, maps.occupied));
+        if (((orthogonal_lines(from) | diagonal_lines(from)) & enemy) != 0) {
+            push_captures(queen, from, orthogonal_stops(from, maps.occupied) | diagonal_stops(from, maps.occupied));
+        }
     }
-    const PieceCode rook = own_king + 2;
+    constexpr PieceCode rook = own_king + 2;
     for (SquareSet pieces = maps.by_code[rook]; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
         push_captures(rook, from, orthogonal_stops(from, maps.occupied));
     }
-    const PieceCode bishop = own_king + 3;
+    constexpr PieceCode bishop = own_king + 3;
     for (SquareSet pieces = maps.by_code[bishop]; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
-        push_captures(bishop, from, diagonal_stops(from, maps.occupied));
+        if ((diagonal_lines(from) & enemy) != 0) {
+            push_captures(bishop, from, diagonal_stops(from, maps.occupied));
+        }
     }
-    const PieceCode knight = own_king + 4;
+    constexpr PieceCode knight = own_king + 4;
     for (SquareSet pieces = maps.by_code[knight]; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
         push_captures(knight, from, knight_reach(from));
     }
-    const PieceCode pawn = own_king + 5;
+    constexpr PieceCode pawn = own_king + 5;
     const SquareSet pawns = maps.by_code[pawn] & ~(FIRST_RANK | LAST_RANK);
     const SquareSet promoting = pawns & (white ? WHITE_PROMOTING : BLACK_PROMOTING);
     // The other pawns capture all at once, one shifted set per direction. A step past the a
     // or h file falls outside the 64 bits, and no pawn here stands on a first or last rank, so
     // no shift wraps onto another file.
     const SquareSet ordinary = pawns & ~promoting;
-    const std::uint32_t towards_h = white ? 9 : 7;
-    const std::uint32_t towards_a = white ? 7 : 9;
+    constexpr std::uint32_t towards_h = white ? 9 : 7;
+    constexpr std::uint32_t towards_a = white ? 7 : 9;
     const SquareSet left_forward = ordinary >> towards_a;
     const SquareSet right_forward = ordinary << towards_h;
     for (SquareSet targets = right_forward & enemy; targets != 0;) {
@@ -166,4 +141,12 @@ MoveList generate_capture_set(const Board& board, const PieceMaps& maps)
         }
     }
     return list;
+}
+
+}  // namespace
+
+MoveList generate_capture_set(const Board& board, const PieceMaps& maps)
+{
+    return board.side_to_move == SIDE_WHITE ? side_captures<WHITE_KING>(board, maps)
+                                            : side_captures<BLACK_KING>(board, maps);
 }

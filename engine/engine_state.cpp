@@ -5,3 +5,5 @@ EvalState eval_state;
 SearchState search_state;
 RecordPool board_pool;
 RecordPool move_node_pool;
+LeafCache leaf_cache;
+QuietHint quiet_hint;

@@ -6,8 +6,10 @@
 #include <ctime>
 
 #include "engine/eval_state.h"
+#include "engine/leaf_cache.h"
 #include "engine/move.h"
 #include "engine/move_gen.h"
+#include "engine/quiesce.h"
 #include "engine/record_pool.h"
 #include "engine/search_types.h"
 
@@ -39,6 +41,8 @@ extern EvalState eval_state;
 extern SearchState search_state;
 extern RecordPool board_pool;
 extern RecordPool move_node_pool;
+extern LeafCache leaf_cache;
+extern QuietHint quiet_hint;
 
 // The killer list of the given side to move.
 inline KillerList& killers_for(std::uint32_t side_to_move)

@@ -23,6 +23,10 @@ constexpr Step ORTHOGONAL_RAYS[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
 constexpr Step DIAGONAL_RAYS[4] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
 constexpr std::uint32_t GROWING_RAYS = 2;
 
+// Ranks as square sets.
+constexpr SquareSet FIRST_RANK = 0x0101010101010101ULL;
+constexpr SquareSet LAST_RANK = FIRST_RANK << 7;
+
 constexpr bool on_board(std::int32_t file, std::int32_t rank)
 {
     return file >= 0 && file < 8 && rank >= 0 && rank < 8;
@@ -91,19 +95,20 @@ constexpr auto BLACK_PAWN_REACH = pawn_table(-1);
 constexpr RayTable ORTHOGONAL_REACH = ray_table(ORTHOGONAL_RAYS);
 constexpr RayTable DIAGONAL_REACH = ray_table(DIAGONAL_RAYS);
 
-// The four diagonal rays of each square joined, as an empty board shows them.
-constexpr std::array<SquareSet, BOARD_SQUARES> diagonal_lines_table()
+// The four rays of each square joined, as an empty board shows them.
+constexpr std::array<SquareSet, BOARD_SQUARES> lines_table(const RayTable& rays)
 {
     std::array<SquareSet, BOARD_SQUARES> table{};
     for (std::uint32_t square = 0; square < BOARD_SQUARES; ++square) {
         for (std::uint32_t ray = 0; ray < 4; ++ray) {
-            table[square] |= DIAGONAL_REACH[ray][square];
+            table[square] |= rays[ray][square];
         }
     }
     return table;
 }
 
-constexpr auto DIAGONAL_LINES = diagonal_lines_table();
+constexpr auto DIAGONAL_LINES = lines_table(DIAGONAL_REACH);
+constexpr auto ORTHOGONAL_LINES = lines_table(ORTHOGONAL_REACH);
 
 // The squares of four rays from `square`, each cut behind its first occupied square.
 SquareSet slide_reach(const RayTable& rays, std::uint32_t square, SquareSet occupied)
@@ -174,35 +179,27 @@ namespace {
 // The set a square's code is sorted into, as piece_maps sorts it.
 std::uint32_t code_set(PieceCode code) { return code <= BLACK_PAWN ? code : EMPTY; }
 
-// `square` changes from `before` to `after`.
-void replace_on_square(PieceMaps& maps, std::uint32_t square, PieceCode before, PieceCode after)
-{
-    const SquareSet bit = SquareSet{1} << square;
-    if (before != EMPTY) {
-        maps.by_code[code_set(before)] &= ~bit;
-        maps.occupied &= ~bit;
-    }
-    if (after != EMPTY) {
-        maps.by_code[code_set(after)] |= bit;
-        maps.occupied |= bit;
-    }
-}
-
 }  // namespace
 
 void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& move, const Board& child)
 {
     const std::uint32_t from = square_index(move.from.file, move.from.rank);
     const std::uint32_t to = square_index(move.to.file, move.to.rank);
+    const PieceCode placed = move.promotion != EMPTY ? move.promotion : move.piece;
     // A king leaving its home square may bring a rook along; en passant empties a third square.
     const bool king_from_home = (move.piece == WHITE_KING && from == square_index(4, 0)) ||
                                 (move.piece == BLACK_KING && from == square_index(4, 7));
-    if (move.en_passant != 0 || king_from_home || from == to) {
+    if (move.en_passant != 0 || king_from_home || from == to || placed == EMPTY) {
         maps = piece_maps(child);
         return;
     }
-    replace_on_square(maps, from, board.squares[from], EMPTY);
-    replace_on_square(maps, to, board.squares[to], move.promotion != EMPTY ? move.promotion : move.piece);
+    // An empty square is in no set, so clearing its bit from the empty code's set changes nothing.
+    const SquareSet from_bit = SquareSet{1} << from;
+    const SquareSet to_bit = SquareSet{1} << to;
+    maps.by_code[code_set(board.squares[from])] &= ~from_bit;
+    maps.by_code[code_set(board.squares[to])] &= ~to_bit;
+    maps.by_code[code_set(placed)] |= to_bit;
+    maps.occupied = (maps.occupied & ~from_bit) | to_bit;
 }
 
 SquareSet side_squares(const PieceMaps& maps, PieceCode side_king)
@@ -232,6 +229,8 @@ SquareSet diagonal_reach(std::uint32_t square, SquareSet occupied)
 
 SquareSet diagonal_lines(std::uint32_t square) { return DIAGONAL_LINES[square]; }
 
+SquareSet orthogonal_lines(std::uint32_t square) { return ORTHOGONAL_LINES[square]; }
+
 SquareSet orthogonal_stops(std::uint32_t square, SquareSet occupied)
 {
     return slide_stops(ORTHOGONAL_REACH, square, occupied);
@@ -242,37 +241,56 @@ SquareSet diagonal_stops(std::uint32_t square, SquareSet occupied)
     return slide_stops(DIAGONAL_REACH, square, occupied);
 }
 
-SquareSet capture_reach(PieceCode code, std::uint32_t square, SquareSet occupied)
+namespace {
+
+// side_reaches for one side: one copy per side, so that every piece code and shift is a
+// constant.
+template <PieceCode side_king>
+bool reaches(const PieceMaps& maps, SquareSet targets)
 {
-    switch (code) {
-    case WHITE_KING:
-    case BLACK_KING: return king_reach(square);
-    case WHITE_QUEEN:
-    case BLACK_QUEEN: return orthogonal_reach(square, occupied) | diagonal_reach(square, occupied);
-    case WHITE_ROOK:
-    case BLACK_ROOK: return orthogonal_reach(square, occupied);
-    case WHITE_BISHOP:
-    case BLACK_BISHOP: return diagonal_reach(square, occupied);
-    case WHITE_KNIGHT:
-    case BLACK_KNIGHT: return knight_reach(square);
-    case WHITE_PAWN:
-    case BLACK_PAWN: return pawn_reach(code, square);
-    default: return 0;
+    // The cheap pieces first: a found capture ends the test. The pawns capture all at once,
+    // one file aside and one rank forward (index + 9 or - 7 for White, + 7 or - 9 for Black);
+    // a pawn on its first or last rank captures nothing, and no other shift wraps onto another
+    // file or past the board.
+    const SquareSet pawns = maps.by_code[side_king + 5] & ~(FIRST_RANK | LAST_RANK);
+    const SquareSet pawn_targets = side_king == WHITE_KING ? (pawns << 9) | (pawns >> 7) : (pawns << 7) | (pawns >> 9);
+    if ((pawn_targets & targets) != 0) {
+        return true;
     }
+    for (SquareSet pieces = maps.by_code[side_king + 4]; pieces != 0;) {
+        if ((knight_reach(pop_square(pieces)) & targets) != 0) {
+            return true;
+        }
+    }
+    for (SquareSet pieces = maps.by_code[side_king]; pieces != 0;) {
+        if ((king_reach(pop_square(pieces)) & targets) != 0) {
+            return true;
+        }
+    }
+    // The targets are occupied, and a slider reaches an occupied square only as the first of its
+    // ray: the stops answer, and a slider with no target on its lines needs not even those.
+    const SquareSet queens = maps.by_code[side_king + 1];
+    for (SquareSet pieces = maps.by_code[side_king + 3] | queens; pieces != 0;) {
+        const std::uint32_t square = pop_square(pieces);
+        if ((DIAGONAL_LINES[square] & targets) != 0 && (diagonal_stops(square, maps.occupied) & targets) != 0) {
+            return true;
+        }
+    }
+    for (SquareSet pieces = maps.by_code[side_king + 2] | queens; pieces != 0;) {
+        const std::uint32_t square = pop_square(pieces);
+        if ((ORTHOGONAL_LINES[square] & targets) != 0 && (orthogonal_stops(square, maps.occupied) & targets) != 0) {
+            return true;
+        }
+    }
+    return false;
 }
+
+}  // namespace
 
 bool side_reaches(const PieceMaps& maps, PieceCode side_king, SquareSet targets)
 {
     if (targets == 0) {
         return false;
     }
-    // The cheap pieces first: a found capture ends the test.
-    for (PieceCode code : {side_king + 5, side_king + 4, side_king, side_king + 3, side_king + 2, side_king + 1}) {
-        for (SquareSet pieces = maps.by_code[code]; pieces != 0;) {
-            if ((capture_reach(code, pop_square(pieces), maps.occupied) & targets) != 0) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return side_king == WHITE_KING ? reaches<WHITE_KING>(maps, targets) : reaches<BLACK_KING>(maps, targets);
 }

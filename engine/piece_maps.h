@@ -26,7 +26,9 @@ void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& move, con
 // The six pieces of the side whose king is `side_king`.
 SquareSet side_squares(const PieceMaps& maps, PieceCode side_king);
 
-// What each kind of piece reaches from `square` (see capture_reach).
+// The squares each kind of piece could capture on from `square`, whatever stands there: the
+// diagonal steps of a pawn (none from its first or last rank), the steps of a knight or king
+// (castling aside), the rays of a slider up to and including the first occupied square.
 SquareSet king_reach(std::uint32_t square);
 SquareSet knight_reach(std::uint32_t square);
 SquareSet pawn_reach(PieceCode pawn, std::uint32_t square);
@@ -34,19 +36,17 @@ SquareSet orthogonal_reach(std::uint32_t square, SquareSet occupied);
 SquareSet diagonal_reach(std::uint32_t square, SquareSet occupied);
 // Every square of the diagonals through `square` (itself aside), whatever stands on them.
 SquareSet diagonal_lines(std::uint32_t square);
+// Every square of the file and rank through `square` (itself aside).
+SquareSet orthogonal_lines(std::uint32_t square);
 
 // The first occupied square of each ray from `square`: of the reach, the squares a slider
 // could capture on.
 SquareSet orthogonal_stops(std::uint32_t square, SquareSet occupied);
 SquareSet diagonal_stops(std::uint32_t square, SquareSet occupied);
 
-// The squares the piece `code` on `square` could capture on, whatever stands there: the
-// diagonal steps of a pawn (none from its first or last rank), the steps of a knight or king
-// (castling aside), the rays of a slider up to and including the first occupied square.
-SquareSet capture_reach(PieceCode code, std::uint32_t square, SquareSet occupied);
-
 // True when some piece of the side whose king is `side_king` could capture on one of
-// `targets`: the same answer as a capture generation of that side that holds a move onto one.
+// `targets`, occupied squares: the same answer as a capture generation of that side that holds
+// a move onto one.
 bool side_reaches(const PieceMaps& maps, PieceCode side_king, SquareSet targets);
 
 // The number of squares in a set, counted in the word: without a population-count instruction

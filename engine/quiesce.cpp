@@ -6,8 +6,10 @@
 
 #include "engine/edition.h"
 #include "engine/engine_state.h"
+#include "engine/leaf_cache.h"
 #include "engine/ordering.h"
 #include "engine/piece_maps.h"
+#include "engine/quiet_moves.h"
 #include "engine/search_types.h"
 
 namespace {
@@ -19,18 +21,33 @@ constexpr std::int32_t PAWN_KEEPING_WEIGHT = 30000;
 // Gains outweigh the mover's value in the order captures are tried.
 constexpr std::int32_t MOVER_WEIGHT = 32;
 
-// Material from `side`'s view, with the bonuses of the side that is ahead.
-std::int32_t material_for_side(std::uint32_t side)
+// The four material counters of the evaluation state, or a change to them.
+struct MaterialCounts {
+    std::int32_t diff;
+    std::int32_t total;
+    std::int32_t white_pawns;
+    std::int32_t black_pawns;
+};
+
+MaterialCounts counts_now()
 {
-    std::int32_t m = eval_state.root_material_diff + eval_state.material_diff_change;
-    const std::int32_t total = eval_state.root_material_total + eval_state.material_total_change;
+    return {eval_state.material_diff_change, eval_state.material_total_change, eval_state.white_pawns,
+            eval_state.black_pawns};
+}
+
+// Material from `side`'s view with the counters at `counts`, with the bonuses of the side
+// that is ahead.
+std::int32_t material_for_side(const MaterialCounts& counts, std::uint32_t side)
+{
+    std::int32_t m = eval_state.root_material_diff + counts.diff;
+    const std::int32_t total = eval_state.root_material_total + counts.total;
     if (m > 0) {
-        const std::int32_t pawns = eval_state.white_pawns;
+        const std::int32_t pawns = counts.white_pawns;
         const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
         const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
         m = m + trade_down + pawn_term;
     } else if (m < 0) {
-        const std::int32_t pawns = eval_state.black_pawns;
+        const std::int32_t pawns = counts.black_pawns;
         const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
         const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
         m = m + trade_down - pawn_term;
@@ -38,19 +55,48 @@ std::int32_t material_for_side(std::uint32_t side)
     return side == SIDE_BLACK ? -m : m;
 }
 
-std::int32_t magnitude(std::int32_t value) { return value < 0 ? -value : value; }
+constexpr std::int32_t magnitude(std::int32_t value) { return value < 0 ? -value : value; }
 
 bool captures_king(const MoveNode& move) { return move.captured == WHITE_KING || move.captured == BLACK_KING; }
 
 bool captures_or_promotes(const MoveNode& move) { return move.captured != EMPTY || move.promotion != EMPTY; }
 
-void adjust_pawn_count(PieceCode pawn, std::int32_t delta)
+constexpr std::int32_t SIGNED_VALUES[BLACK_PAWN + 1] = {0,           KING_VALUE,    QUEEN_VALUE,   ROOK_VALUE,
+                                                        BISHOP_VALUE, KNIGHT_VALUE, PAWN_VALUE,   -KING_VALUE,
+                                                        -QUEEN_VALUE, -ROOK_VALUE,  -BISHOP_VALUE, -KNIGHT_VALUE,
+                                                        -PAWN_VALUE};
+
+// piece_value without a call: the capture search asks it for every move it looks at.
+std::int32_t value_of(PieceCode code) { return code <= BLACK_PAWN ? SIGNED_VALUES[code] : 0; }
+
+// What `move` changes in the counters: the captured piece leaves, a promoted pawn becomes its
+// piece. The sums do not depend on the order the two are taken in.
+MaterialCounts material_change(const MoveNode& move)
 {
-    if (pawn == WHITE_PAWN) {
-        eval_state.white_pawns += delta;
-    } else if (pawn == BLACK_PAWN) {
-        eval_state.black_pawns += delta;
+    const std::int32_t taken = value_of(move.captured);
+    MaterialCounts change{-taken, -magnitude(taken), move.captured == WHITE_PAWN ? -1 : 0,
+                          move.captured == BLACK_PAWN ? -1 : 0};
+    if (move.promotion != EMPTY) {
+        const std::int32_t promoted = value_of(move.promotion);
+        change.diff += promoted - value_of(move.piece);
+        change.total += magnitude(promoted) - PAWN_VALUE;
+        change.white_pawns -= move.piece == WHITE_PAWN ? 1 : 0;
+        change.black_pawns -= move.piece == BLACK_PAWN ? 1 : 0;
     }
+    return change;
+}
+
+MaterialCounts plus(const MaterialCounts& a, const MaterialCounts& b)
+{
+    return {a.diff + b.diff, a.total + b.total, a.white_pawns + b.white_pawns, a.black_pawns + b.black_pawns};
+}
+
+void set_counts(const MaterialCounts& counts)
+{
+    eval_state.material_diff_change = counts.diff;
+    eval_state.material_total_change = counts.total;
+    eval_state.white_pawns = counts.white_pawns;
+    eval_state.black_pawns = counts.black_pawns;
 }
 
 std::int32_t search_captures(const Board& board, const PieceMaps& maps, std::int32_t alpha, std::int32_t beta,
@@ -64,18 +110,21 @@ std::int32_t search_captures(const Board& board, const PieceMaps& maps, std::int
 std::int32_t search_child(const Board& board, const PieceMaps& maps, const MoveNode& move, std::int32_t child_alpha,
                           std::int32_t child_beta, std::uint16_t child_depth)
 {
-    material_do_move(move);
-    const std::int32_t standing = material_for_side(board.side_to_move == SIDE_WHITE ? SIDE_BLACK : SIDE_WHITE);
+    // The child's material is known before the counters change, so a child that stands pat
+    // leaves them untouched.
+    const MaterialCounts before = counts_now();
+    const MaterialCounts after = plus(before, material_change(move));
+    const std::int32_t standing = material_for_side(after, board.side_to_move == SIDE_WHITE ? SIDE_BLACK : SIDE_WHITE);
     if (child_depth == 0 || standing >= child_beta) {
-        material_undo_move(move);
         return -standing;
     }
+    set_counts(after);
     Board* const child = edition_make_move_copy(board, move);
     PieceMaps child_maps = maps;
     play_on_maps(child_maps, board, move, *child);
     const std::int32_t value = -search_captures(*child, child_maps, child_alpha, child_beta, child_depth, standing);
     release_board(child);
-    material_undo_move(move);
+    set_counts(before);
     return value;
 }
 
@@ -95,13 +144,11 @@ struct TryWeights {
 constexpr TryWeights try_weights()
 {
     TryWeights weights{};
-    constexpr std::int32_t VALUES[BLACK_PAWN + 1] = {0,          KING_VALUE,   QUEEN_VALUE,  ROOK_VALUE, BISHOP_VALUE,
-                                                     KNIGHT_VALUE, PAWN_VALUE, KING_VALUE,   QUEEN_VALUE, ROOK_VALUE,
-                                                     BISHOP_VALUE, KNIGHT_VALUE, PAWN_VALUE};
     for (PieceCode code = EMPTY; code <= BLACK_PAWN; ++code) {
-        weights.victim[code] = VALUES[code] * MOVER_WEIGHT;
-        weights.promotion[code] = code == EMPTY ? 0 : (VALUES[code] - PAWN_VALUE) * MOVER_WEIGHT;
-        weights.mover[code] = VALUES[code];
+        const std::int32_t value = magnitude(SIGNED_VALUES[code]);
+        weights.victim[code] = value * MOVER_WEIGHT;
+        weights.promotion[code] = code == EMPTY ? 0 : (value - PAWN_VALUE) * MOVER_WEIGHT;
+        weights.mover[code] = value;
     }
     return weights;
 }
@@ -258,19 +305,12 @@ std::int32_t best_through_captures(const Board& board, const PieceMaps& maps, Mo
     return best;
 }
 
-// A threatened leaf without en passant: the value of every move, taken as the captures and
-// promotions first and the quiet moves only while the best stays below the leaf's own
-// material. A quiet move leaves the material as it is, so its child stands pat at exactly
-// that value and no quiet move can be worth more.
-std::int32_t best_when_threatened(const Board& board, const PieceMaps& maps)
+// Searches the quiet moves of `moves` before `stop` (captures and promotions are passed over),
+// raising `best`; the move that brings it to `standing`, or null.
+const MoveNode* search_quiet_moves(const Board& board, const PieceMaps& maps, const MoveNode* moves,
+                                   const MoveNode* stop, std::int32_t& best, std::int32_t standing)
 {
-    std::int32_t best = best_through_captures(board, maps, edition_generate_captures(board, maps), -INFINITE_SCORE);
-    const std::int32_t standing = material_score(board);
-    if (best == KING_CAPTURE || best >= standing) {
-        return best;
-    }
-    MoveList list = edition_generate_moves(board);
-    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+    for (const MoveNode* move = moves; move != stop; move = move->next) {
         if (captures_or_promotes(*move)) {
             continue;
         }
@@ -278,45 +318,80 @@ std::int32_t best_when_threatened(const Board& board, const PieceMaps& maps)
         if (value > best) {
             best = value;
             if (best >= standing) {
-                break;
+                return move;
             }
         }
     }
-    free_move_list(&list);
+    return nullptr;
+}
+
+// The quiet moves of the side to move, piece by piece, each piece's moves searched as soon as
+// they are on `quiet`; generation stops once `best` reaches `standing`. The hinted move, when
+// this position has it, goes first.
+void search_piece_quiet_moves(const Board& board, const PieceMaps& maps, MoveList& quiet, std::int32_t& best,
+                              std::int32_t standing, QuietHint& hint)
+{
+    const PieceCode own_king = board.side_to_move == SIDE_WHITE ? WHITE_KING : BLACK_KING;
+    SquareSet hinted = 0;
+    const PieceCode hinted_piece = board.squares[hint.from];
+    if (is_side_piece(hinted_piece, own_king)) {
+        hinted = quiet_targets(maps, hinted_piece, hint.from) & (SquareSet{1} << hint.to);
+        push_quiet_moves(quiet, board, hinted_piece, hint.from, hinted);
+        if (search_quiet_moves(board, maps, quiet, nullptr, best, standing) != nullptr) {
+            return;
+        }
+    }
+    for (PieceCode piece = own_king; piece < own_king + 6; ++piece) {
+        for (SquareSet pieces = maps.by_code[piece]; pieces != 0;) {
+            const std::uint32_t from = pop_square(pieces);
+            const MoveNode* const searched = quiet;
+            const SquareSet skipped = from == hint.from ? hinted : 0;
+            push_quiet_moves(quiet, board, piece, from, quiet_targets(maps, piece, from) & ~skipped);
+            if (piece == own_king) {
+                push_castling_moves(quiet, board, piece, from);
+            }
+            const MoveNode* const holding = search_quiet_moves(board, maps, quiet, searched, best, standing);
+            if (holding != nullptr) {
+                hint.from = square_index(holding->from.file, holding->from.rank);
+                hint.to = square_index(holding->to.file, holding->to.rank);
+                return;
+            }
+        }
+    }
+}
+
+// A threatened leaf without en passant: the value of every move, taken as the captures and
+// promotions first and the quiet moves only while the best stays below the leaf's own
+// material. A quiet move leaves the material as it is, so its child stands pat at exactly
+// that value and no quiet move can be worth more; and as every child is searched with the
+// window open below the best so far, the best reached is the greatest of the quiet moves'
+// exact values in whatever order they come. So the quiet moves come from the square sets a
+// piece at a time, and those of the pieces not reached once the best is the material are
+// never generated.
+std::int32_t best_when_threatened(const Board& board, const PieceMaps& maps)
+{
+    std::int32_t best = best_through_captures(board, maps, edition_generate_captures(board, maps), -INFINITE_SCORE);
+    const std::int32_t standing = material_score(board);
+    if (best == KING_CAPTURE || best >= standing) {
+        return best;
+    }
+    MoveList quiet = nullptr;
+    search_piece_quiet_moves(board, maps, quiet, best, standing, quiet_hint);
+    free_move_list(&quiet);
     return best;
 }
 
 }  // namespace
 
 // Material from the side to move's view, with the bonuses of the side that is ahead.
-std::int32_t material_score(const Board& board) { return material_for_side(board.side_to_move); }
+std::int32_t material_score(const Board& board) { return material_for_side(counts_now(), board.side_to_move); }
 
-void material_do_move(const MoveNode& move)
-{
-    const std::int32_t taken = piece_value(move.captured);
-    eval_state.material_diff_change -= taken;
-    eval_state.material_total_change -= magnitude(taken);
-    adjust_pawn_count(move.captured, -1);
-    if (move.promotion != EMPTY) {
-        const std::int32_t promoted = piece_value(move.promotion);
-        eval_state.material_diff_change += promoted - piece_value(move.piece);
-        eval_state.material_total_change += magnitude(promoted) - PAWN_VALUE;
-        adjust_pawn_count(move.piece, -1);
-    }
-}
+void material_do_move(const MoveNode& move) { set_counts(plus(counts_now(), material_change(move))); }
 
 void material_undo_move(const MoveNode& move)
 {
-    if (move.promotion != EMPTY) {
-        const std::int32_t promoted = piece_value(move.promotion);
-        eval_state.material_diff_change -= promoted - piece_value(move.piece);
-        eval_state.material_total_change -= magnitude(promoted) - PAWN_VALUE;
-        adjust_pawn_count(move.piece, 1);
-    }
-    const std::int32_t taken = piece_value(move.captured);
-    eval_state.material_diff_change += taken;
-    eval_state.material_total_change += magnitude(taken);
-    adjust_pawn_count(move.captured, 1);
+    const MaterialCounts change = material_change(move);
+    set_counts(plus(counts_now(), {-change.diff, -change.total, -change.white_pawns, -change.black_pawns}));
 }
 
 // Fail-soft negamax over the captures and last-rank pawn moves; at depth 0 only the material
@@ -337,7 +412,9 @@ std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32
 // leading captures and promotions from the stand-pat value when none is.
 std::int32_t quiesce_leaf(Board& board) { return quiesce_leaf(board, piece_maps(board)); }
 
-std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps)
+namespace {
+
+std::int32_t search_leaf(Board& board, const PieceMaps& maps)
 {
     const bool threatened = opponent_threatens_capture(board, maps);
     if (threatened && board.ep_possible == 0) {
@@ -351,6 +428,23 @@ std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps)
         free_move_list(&captures);
     }
     return best_through_ordered_moves(board, maps, threatened);
+}
+
+}  // namespace
+
+std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps)
+{
+    LeafKey key;
+    if (!make_leaf_key(board, maps, key)) {
+        return search_leaf(board, maps);
+    }
+    LeafSlot& slot = leaf_slot(key);
+    if (slot_holds(slot, key)) {
+        return slot.value;
+    }
+    const std::int32_t value = search_leaf(board, maps);
+    slot = {key, value};
+    return value;
 }
 
 // True when the side not to move could capture anything but a pawn; in the late endgame a

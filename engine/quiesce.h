@@ -10,6 +10,14 @@
 constexpr std::uint16_t QUIESCE_DEPTH = 6;
 constexpr std::int32_t QSEARCH_KING_CAPTURE = 20000;
 
+// The quiet move (from and to squares) that last held a threatened leaf at its own material:
+// it is tried first at the next such leaf that has it. Only how soon a leaf finds its value
+// depends on it.
+struct QuietHint {
+    std::uint32_t from;
+    std::uint32_t to;
+};
+
 std::int32_t quiesce_leaf(Board& board);
 // The same, from the square sets `maps` of `board`.
 std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps);

@@ -1,6 +1,6 @@
-// The capture set and the square-set capture test answer exactly as the scan-order capture
-// generation does, and the square sets changed by a move equal those built from the board it
-// leads to, on every position of a walk through sharp positions.
+// The capture set, the square-set capture test and the quiet moves from the square sets answer
+// exactly as the scan-order generation does, and the square sets changed by a move equal those
+// built from the board it leads to, on every position of a walk through sharp positions.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "engine/capture_set.h"
 #include "engine/move_gen.h"
 #include "engine/piece_maps.h"
+#include "engine/quiet_moves.h"
 #include "tests/support/fen.h"
 #include "tests/support/move_texts.h"
 #include "tests/support/perft.h"
@@ -46,6 +47,37 @@ bool list_captures_any(const MoveNode* list, bool pawns_count)
     return false;
 }
 
+// The generated moves that neither capture nor promote against the quiet moves of every own
+// piece from the square sets, castling included.
+void expect_same_quiet_moves(const Board& board, const PieceMaps& maps, std::string_view where)
+{
+    MoveList generated = generate_moves(board);
+    MoveList quiet_generated = nullptr;
+    for (const MoveNode* move = generated; move != nullptr; move = move->next) {
+        if (move->captured == EMPTY && move->promotion == EMPTY) {
+            MoveNode* copy = copy_move_node(*move);
+            copy->next = quiet_generated;
+            quiet_generated = copy;
+        }
+    }
+    MoveList from_sets = nullptr;
+    const PieceCode own_king = board.side_to_move == SIDE_WHITE ? WHITE_KING : BLACK_KING;
+    for (PieceCode piece = own_king; piece < own_king + 6; ++piece) {
+        for (SquareSet pieces = maps.by_code[piece]; pieces != 0;) {
+            const std::uint32_t from = pop_square(pieces);
+            push_quiet_moves(from_sets, board, piece, from, quiet_targets(maps, piece, from));
+            if (piece == own_king) {
+                push_castling_moves(from_sets, board, piece, from);
+            }
+        }
+    }
+    EXPECT_TRUE(links_consistent(from_sets)) << where;
+    EXPECT_EQ(move_set(from_sets), move_set(quiet_generated)) << where;
+    free_move_list(&generated);
+    free_move_list(&quiet_generated);
+    free_move_list(&from_sets);
+}
+
 void expect_same_answers(const Board& board, std::string_view where)
 {
     MoveList scanned = generate_captures(board);
@@ -59,6 +91,7 @@ void expect_same_answers(const Board& board, std::string_view where)
     const SquareSet enemy_pawns = maps.by_code[other_king(mover_king) + 5];
     EXPECT_EQ(side_reaches(maps, mover_king, enemy), list_captures_any(scanned, true)) << where;
     EXPECT_EQ(side_reaches(maps, mover_king, enemy & ~enemy_pawns), list_captures_any(scanned, false)) << where;
+    expect_same_quiet_moves(board, maps, where);
     free_move_list(&scanned);
     free_move_list(&found);
 }
@@ -112,6 +145,15 @@ TEST(CaptureSet, SameMovesOnOddBoards)
         "k7/8/8/3q4/8/8/8/Q6K w - -",                 // queens on open lines, the king in reach
         "8/8/8/8/8/8/8/8 w - -",                      // nothing at all
         "RRRRRRRR/rrrrrrrr/8/8/8/8/BBBBBBBB/bbbbbbbb w - -",
+        "8/pppppppp/8/8/8/8/PPPPPPPP/8 w - -",        // single and double steps, some blocked
+        "8/1p6/1N6/8/8/6n1/6P1/8 b - -",              // steps blocked at once
+        "4k3/8/8/8/8/8/8/R3K2R w KQ -",               // castling both ways
+        "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -",           // the same for Black
+        "4k3/8/8/8/8/8/4r3/R3K2R w KQ -",             // not out of check
+        "4k3/8/8/8/8/8/3r4/R3K2R w KQ -",             // not through an attacked square
+        "4k3/8/8/8/8/8/8/RN2K1NR w KQ -",             // not past a piece
+        "4k3/8/8/8/8/8/8/R2K3R w KQ -",               // rights kept with the king elsewhere
+        "KK6/8/8/8/8/8/8/6kk w - -",                  // two kings each step
     };
     for (std::string_view fen : fens) {
         walk(board_from_fen(fen), 1, fen);

@@ -1,0 +1,46 @@
+#pragma once
+// One move node pushed at the head of a list from square indices: the generators that work
+// from square sets share it. The destination's content at the push is the move's `captured`.
+
+#include <cstdint>
+#include <new>
+
+#include "engine/board.h"
+#include "engine/engine_state.h"
+#include "engine/move.h"
+#include "engine/record_pool.h"
+
+inline void link_move(MoveNode* node, MoveList& list, const Board& board, PieceCode piece, std::uint32_t from,
+                      std::uint32_t to, PieceCode promotion)
+{
+    node->piece = piece;
+    node->from.file = from / 8;
+    node->from.rank = from % 8;
+    node->to.file = to / 8;
+    node->to.rank = to % 8;
+    node->captured = board.squares[to];
+    node->promotion = promotion;
+    node->en_passant = 0;
+    node->prev = nullptr;
+    node->next = list;
+    if (list != nullptr) {
+        list->prev = node;
+    }
+    list = node;
+}
+
+// The move on a node of a pool that had none free: kept out of push_move, whose path through
+// a free record then calls nothing and saves no registers.
+void push_move_on_new_node(MoveList& list, const Board& board, PieceCode piece, std::uint32_t from,
+                           std::uint32_t to, PieceCode promotion);
+
+inline void push_move(MoveList& list, const Board& board, PieceCode piece, std::uint32_t from, std::uint32_t to,
+                      PieceCode promotion)
+{
+    void* const record = take_free_record(move_node_pool);
+    if (record == nullptr) {
+        push_move_on_new_node(list, board, piece, from, to, promotion);
+        return;
+    }
+    link_move(new (record) MoveNode, list, board, piece, from, to, promotion);
+}
