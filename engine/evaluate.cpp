@@ -3,17 +3,16 @@
 
 #include "engine/evaluate.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/edition.h"
 #include "engine/engine_state.h"
+#include "engine/pawn_table.h"
 
 namespace {
 
-constexpr std::int32_t CENTRE_PAWN_BONUS = 21;
-constexpr std::int32_t NEAR_CENTRE_PAWN_BONUS = 15;
-constexpr std::int32_t PAWN_CENTRALISATION_BASE = 6;
-constexpr std::int32_t DOUBLED_PAWN_PENALTY = 10;
 constexpr std::int32_t PROMOTION_WEIGHT = 30;
-constexpr std::int32_t LAST_RANK = 7;
 constexpr std::int32_t DEVELOPED_MINOR_BONUS = 15;
 // A queen out early counts the pieces left at home: the minor pieces and the rooks.
 constexpr std::int32_t MINOR_PIECE_COUNT = 4;
@@ -48,62 +47,22 @@ constexpr std::int32_t OPENING_MOBILITY_WEIGHT = 3;
 constexpr std::int32_t MIDDLEGAME_MOBILITY_WEIGHT = 5;
 constexpr std::int32_t ENDGAME_MOBILITY_WEIGHT = 3;
 
-std::int32_t list_length(const SquareNode* list)
+void copy_pawns_per_file(const PawnTerms& pawns)
 {
-    std::int32_t length = 0;
-    for (const SquareNode* node = list; node != nullptr; node = node->next) {
-        ++length;
-    }
-    return length;
+    std::copy(std::begin(pawns.white_pawns_per_file), std::end(pawns.white_pawns_per_file),
+              std::begin(eval_state.white_pawns_per_file));
+    std::copy(std::begin(pawns.black_pawns_per_file), std::end(pawns.black_pawns_per_file),
+              std::begin(eval_state.black_pawns_per_file));
 }
 
-std::int32_t pawn_centralisation(const SquareNode& square)
+// Enemy pieces that can go for an uncastled king: those of the given colour.
+std::int32_t king_attackers(const PieceMaps& maps, bool white)
 {
-    const std::uint32_t distance = centre_distance(square);
-    if (distance == 0) {
-        return CENTRE_PAWN_BONUS;
-    }
-    if (distance == 1) {
-        return NEAR_CENTRE_PAWN_BONUS;
-    }
-    return PAWN_CENTRALISATION_BASE - static_cast<std::int32_t>(distance);
-}
-
-std::int32_t doubled_pawn_cost(const std::uint16_t (&per_file)[FILE_COUNT])
-{
-    std::int32_t cost = 0;
-    for (std::uint16_t count : per_file) {
-        if (count >= 2) {
-            cost += DOUBLED_PAWN_PENALTY * (count - 1);
-        }
-    }
-    return cost;
-}
-
-std::int32_t isolated_pawn_count(const SquareNode* pawns, const std::uint16_t (&per_file)[FILE_COUNT])
-{
-    std::int32_t isolated = 0;
-    for (const SquareNode* pawn = pawns; pawn != nullptr; pawn = pawn->next) {
-        const std::uint32_t file = pawn->file;
-        const bool left = file > FILE_A && per_file[file - 1] != 0;
-        const bool right = file < FILE_H && per_file[file + 1] != 0;
-        if (!left && !right) {
-            ++isolated;
-        }
-    }
-    return isolated;
-}
-
-std::int32_t squared(std::int32_t value) { return value * value; }
-
-// Enemy pieces that can go for an uncastled king.
-std::int32_t king_attackers(const SquareNode* queens, const SquareNode* rooks, const SquareNode* knights,
-                            const SquareNode* bishops)
-{
-    if (queens != nullptr) {
+    if (maps.by_code[white ? WHITE_QUEEN : BLACK_QUEEN] != 0) {
         return QUEEN_ATTACKER_COUNT;
     }
-    return list_length(rooks) + list_length(knights) + list_length(bishops);
+    return square_count(white ? maps.by_code[WHITE_ROOK] | maps.by_code[WHITE_KNIGHT] | maps.by_code[WHITE_BISHOP]
+                              : maps.by_code[BLACK_ROOK] | maps.by_code[BLACK_KNIGHT] | maps.by_code[BLACK_BISHOP]);
 }
 
 std::int32_t castling_weight(std::uint32_t castled, std::uint32_t kingside_right, std::uint32_t queenside_right)
@@ -125,7 +84,7 @@ std::int32_t castling_weight(std::uint32_t castled, std::uint32_t kingside_right
 
 // One side's development score: minor pieces out, less an early queen, less the danger to an
 // uncastled king.
-std::int32_t development_score(const std::uint32_t (&home)[FILE_COUNT], const SquareNode* own_queens,
+std::int32_t development_score(const std::uint32_t (&home)[FILE_COUNT], SquareSet own_queens,
                                std::int32_t attackers, std::int32_t castle_weight, std::int32_t w)
 {
     std::int32_t developed = 0;
@@ -135,69 +94,85 @@ std::int32_t development_score(const std::uint32_t (&home)[FILE_COUNT], const Sq
         }
     }
     std::int32_t early_queen = 0;
-    if (own_queens != nullptr && home[FILE_D] == 0) {
+    if (own_queens != 0 && home[FILE_D] == 0) {
         early_queen = MINOR_PIECE_COUNT - developed + static_cast<std::int32_t>(home[FILE_A]) +
                       static_cast<std::int32_t>(home[FILE_H]);
     }
     return DEVELOPED_MINOR_BONUS * developed - w * early_queen - attackers * castle_weight;
 }
 
-void evaluate_opening(const Board& board, const PieceMaps& maps)
+// The rook and queen terms add nothing when neither side has such a piece.
+bool any_rooks(const PieceMaps& maps) { return (maps.by_code[WHITE_ROOK] | maps.by_code[BLACK_ROOK]) != 0; }
+bool any_queens(const PieceMaps& maps) { return (maps.by_code[WHITE_QUEEN] | maps.by_code[BLACK_QUEEN]) != 0; }
+
+void evaluate_opening(const Board& board, const PieceMaps& maps, const PawnTerms& pawns)
 {
     eval_centre_pawns(board);
-    eval_pawn_centralisation();
-    eval_pawn_structure();
-    eval_knight_centralisation();
+    eval_pawn_centralisation(pawns);
+    eval_pawn_structure(pawns);
+    eval_knight_centralisation(maps);
     eval_rooks(maps);
-    eval_rook_files();
-    eval_queen_centralisation(OPENING_QUEEN_CENTRALISATION);
-    eval_king_safety(board);
+    eval_rook_files(maps, pawns);
+    eval_queen_centralisation(maps, OPENING_QUEEN_CENTRALISATION);
+    eval_king_safety(maps);
     eval_targets();
-    eval_development(board, OPENING_EARLY_QUEEN_WEIGHT);
+    eval_development(board, maps, OPENING_EARLY_QUEEN_WEIGHT);
     eval_mobility(OPENING_MOBILITY_WEIGHT);
 }
 
-void evaluate_middlegame(const Board& board, const PieceMaps& maps)
+void evaluate_middlegame(const Board& board, const PieceMaps& maps, const PawnTerms& pawns)
 {
-    eval_pawn_centralisation();
-    eval_pawn_structure();
-    eval_knight_centralisation();
+    eval_pawn_centralisation(pawns);
+    eval_pawn_structure(pawns);
+    eval_knight_centralisation(maps);
     eval_bishop_diagonals(board, maps, MIDDLEGAME_BISHOP_WEIGHT);
-    eval_rooks(maps);
-    eval_rook_tropism();
-    eval_rook_files();
-    eval_queen_tropism();
-    eval_king_safety(board);
+    if (any_rooks(maps)) {
+        eval_rooks(maps);
+        eval_rook_tropism(maps);
+        eval_rook_files(maps, pawns);
+    }
+    if (any_queens(maps)) {
+        eval_queen_tropism(maps);
+    }
+    eval_king_safety(maps);
     eval_targets();
-    eval_development(board, MIDDLEGAME_EARLY_QUEEN_WEIGHT);
+    eval_development(board, maps, MIDDLEGAME_EARLY_QUEEN_WEIGHT);
     eval_mobility(MIDDLEGAME_MOBILITY_WEIGHT);
 }
 
-void evaluate_endgame(const Board& board, const PieceMaps& maps)
+void evaluate_endgame(const Board& board, const PieceMaps& maps, const PawnTerms& pawns)
 {
-    eval_pawn_advancement(ENDGAME_PAWN_ADVANCE);
-    eval_pawn_structure();
-    eval_knight_centralisation();
+    eval_pawn_advancement(pawns, ENDGAME_PAWN_ADVANCE);
+    eval_pawn_structure(pawns);
+    eval_knight_centralisation(maps);
     eval_bishop_diagonals(board, maps, ENDGAME_BISHOP_WEIGHT);
-    eval_rooks(maps);
-    eval_rook_tropism();
-    eval_rook_files();
-    eval_queen_centralisation(ENDGAME_QUEEN_CENTRALISATION);
-    eval_queen_tropism();
+    if (any_rooks(maps)) {
+        eval_rooks(maps);
+        eval_rook_tropism(maps);
+        eval_rook_files(maps, pawns);
+    }
+    if (any_queens(maps)) {
+        eval_queen_centralisation(maps, ENDGAME_QUEEN_CENTRALISATION);
+        eval_queen_tropism(maps);
+    }
     eval_king_centralisation(ENDGAME_KING_CENTRALISATION);
     eval_targets();
     eval_mobility(ENDGAME_MOBILITY_WEIGHT);
 }
 
-void evaluate_late_endgame(const PieceMaps& maps)
+void evaluate_late_endgame(const PieceMaps& maps, const PawnTerms& pawns)
 {
-    eval_pawn_advancement(LATE_ENDGAME_PAWN_ADVANCE);
-    eval_pawn_structure();
-    eval_knight_centralisation();
-    eval_rooks(maps);
-    eval_rook_tropism();
-    eval_queen_centralisation(LATE_ENDGAME_QUEEN_CENTRALISATION);
-    eval_queen_tropism();
+    eval_pawn_advancement(pawns, LATE_ENDGAME_PAWN_ADVANCE);
+    eval_pawn_structure(pawns);
+    eval_knight_centralisation(maps);
+    if (any_rooks(maps)) {
+        eval_rooks(maps);
+        eval_rook_tropism(maps);
+    }
+    if (any_queens(maps)) {
+        eval_queen_centralisation(maps, LATE_ENDGAME_QUEEN_CENTRALISATION);
+        eval_queen_tropism(maps);
+    }
     eval_king_centralisation(LATE_ENDGAME_KING_CENTRALISATION);
     eval_targets();
     eval_mobility(ENDGAME_MOBILITY_WEIGHT);
@@ -209,25 +184,28 @@ void evaluate_late_endgame(const PieceMaps& maps)
 // search. The evaluation state must describe `board`.
 std::int32_t evaluate_position(const Board& board) { return evaluate_position(board, piece_maps(board)); }
 
+// The piece terms walk the square sets of `maps`, which hold the same pieces as the state's
+// lists whenever the state describes `board`.
 std::int32_t evaluate_position(const Board& board, const PieceMaps& maps)
 {
-    count_pawns_per_file();
+    const PawnTerms& pawns = pawn_terms(maps);
+    copy_pawns_per_file(pawns);
     eval_state.eval_accumulator = 0;
     switch (search_state.game_phase) {
     case PHASE_OPENING:
-        evaluate_opening(board, maps);
+        evaluate_opening(board, maps, pawns);
         break;
     case PHASE_MIDDLEGAME:
-        evaluate_middlegame(board, maps);
+        evaluate_middlegame(board, maps, pawns);
         break;
     case PHASE_ENDGAME:
-        evaluate_endgame(board, maps);
+        evaluate_endgame(board, maps, pawns);
         break;
     case PHASE_LATE_ENDGAME:
-        evaluate_late_endgame(maps);
+        evaluate_late_endgame(maps, pawns);
         break;
     case PHASE_MATING:
-        eval_mop_up();
+        eval_mop_up(maps);
         break;
     default:
         break;
@@ -235,73 +213,35 @@ std::int32_t evaluate_position(const Board& board, const PieceMaps& maps)
     return board.side_to_move == SIDE_WHITE ? eval_state.eval_accumulator : -eval_state.eval_accumulator;
 }
 
-// Recounts both sides' pawns per file from the pawn lists.
-void count_pawns_per_file()
-{
-    for (std::uint32_t file = 0; file < FILE_COUNT; ++file) {
-        eval_state.white_pawns_per_file[file] = 0;
-        eval_state.black_pawns_per_file[file] = 0;
-    }
-    for (const SquareNode* pawn = eval_state.white_pawn_list; pawn != nullptr; pawn = pawn->next) {
-        ++eval_state.white_pawns_per_file[pawn->file];
-    }
-    for (const SquareNode* pawn = eval_state.black_pawn_list; pawn != nullptr; pawn = pawn->next) {
-        ++eval_state.black_pawns_per_file[pawn->file];
-    }
-}
+// Recounts both sides' pawns per file.
+void count_pawns_per_file(const PieceMaps& maps) { copy_pawns_per_file(pawn_terms(maps)); }
 
 // Pawns near the centre: 21 on a centre square, 15 next to it, fading to 0 in the corners.
-void eval_pawn_centralisation()
-{
-    for (const SquareNode* pawn = eval_state.white_pawn_list; pawn != nullptr; pawn = pawn->next) {
-        eval_state.eval_accumulator += pawn_centralisation(*pawn);
-    }
-    for (const SquareNode* pawn = eval_state.black_pawn_list; pawn != nullptr; pawn = pawn->next) {
-        eval_state.eval_accumulator -= pawn_centralisation(*pawn);
-    }
-}
+void eval_pawn_centralisation(const PawnTerms& pawns) { eval_state.eval_accumulator += pawns.centralisation; }
 
-// Doubled and isolated pawns, from the pawns-per-file counts.
-void eval_pawn_structure()
-{
-    eval_state.eval_accumulator -= doubled_pawn_cost(eval_state.white_pawns_per_file);
-    eval_state.eval_accumulator += doubled_pawn_cost(eval_state.black_pawns_per_file);
-    eval_state.eval_accumulator -=
-        ISOLATED_PAWN_PENALTY * isolated_pawn_count(eval_state.white_pawn_list, eval_state.white_pawns_per_file);
-    eval_state.eval_accumulator +=
-        ISOLATED_PAWN_PENALTY * isolated_pawn_count(eval_state.black_pawn_list, eval_state.black_pawns_per_file);
-}
+// Doubled and isolated pawns.
+void eval_pawn_structure(const PawnTerms& pawns) { eval_state.eval_accumulator += pawns.structure; }
 
 // k times the square of each pawn's steps beyond its second rank (so a pawn on its seventh rank
 // earns 25k); promotions along the line count 30k each.
-void eval_pawn_advancement(std::int32_t k)
+void eval_pawn_advancement(const PawnTerms& pawns, std::int32_t k)
 {
-    for (const SquareNode* pawn = eval_state.white_pawn_list; pawn != nullptr; pawn = pawn->next) {
-        eval_state.eval_accumulator += k * squared(static_cast<std::int32_t>(pawn->rank) - 1);
-    }
-    for (const SquareNode* pawn = eval_state.black_pawn_list; pawn != nullptr; pawn = pawn->next) {
-        eval_state.eval_accumulator -= k * squared(LAST_RANK - static_cast<std::int32_t>(pawn->rank) - 1);
-    }
     eval_state.eval_accumulator +=
-        PROMOTION_WEIGHT * k * (eval_state.white_promotions - eval_state.black_promotions);
+        k * pawns.advancement + PROMOTION_WEIGHT * k * (eval_state.white_promotions - eval_state.black_promotions);
 }
 
 // Developed minor pieces, the early queen (weight w) and the castling prospects of each side.
-void eval_development(const Board& board, std::int32_t w)
+void eval_development(const Board& board, const PieceMaps& maps, std::int32_t w)
 {
-    const std::int32_t white_attackers =
-        king_attackers(eval_state.white_queen_list, eval_state.white_rook_list, eval_state.white_knight_list,
-                       eval_state.white_bishop_list);
-    const std::int32_t black_attackers =
-        king_attackers(eval_state.black_queen_list, eval_state.black_rook_list, eval_state.black_knight_list,
-                       eval_state.black_bishop_list);
+    const std::int32_t white_attackers = king_attackers(maps, true);
+    const std::int32_t black_attackers = king_attackers(maps, false);
     const std::int32_t white_castle_weight =
         castling_weight(eval_state.white_castled, board.castle_white_kingside, board.castle_white_queenside);
     const std::int32_t black_castle_weight =
         castling_weight(eval_state.black_castled, board.castle_black_kingside, board.castle_black_queenside);
-    eval_state.eval_accumulator += development_score(eval_state.white_home, eval_state.white_queen_list,
+    eval_state.eval_accumulator += development_score(eval_state.white_home, maps.by_code[WHITE_QUEEN],
                                                      black_attackers, white_castle_weight, w);
-    eval_state.eval_accumulator -= development_score(eval_state.black_home, eval_state.black_queen_list,
+    eval_state.eval_accumulator -= development_score(eval_state.black_home, maps.by_code[BLACK_QUEEN],
                                                      white_attackers, black_castle_weight, w);
 }
 

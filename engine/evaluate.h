@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/board.h"
+#include "engine/pawn_table.h"
 #include "engine/piece_maps.h"
 #include "engine/square_node.h"
 
@@ -12,27 +13,29 @@ std::int32_t evaluate_position(const Board& board);
 // The same, from the square sets `maps` of `board`.
 std::int32_t evaluate_position(const Board& board, const PieceMaps& maps);
 
-void count_pawns_per_file();
+// Recounts both sides' pawns per file from the pawn sets of `maps`.
+void count_pawns_per_file(const PieceMaps& maps);
 
-// Pawn, development and mobility terms.
-void eval_pawn_centralisation();
-void eval_pawn_structure();
-void eval_pawn_advancement(std::int32_t k);
-void eval_development(const Board& board, std::int32_t w);
+// Pawn, development and mobility terms; `maps` are the square sets of the evaluated board and
+// `pawns` the pawn terms of its pawns.
+void eval_pawn_centralisation(const PawnTerms& pawns);
+void eval_pawn_structure(const PawnTerms& pawns);
+void eval_pawn_advancement(const PawnTerms& pawns, std::int32_t k);
+void eval_development(const Board& board, const PieceMaps& maps, std::int32_t w);
 void eval_mobility(std::int32_t w);
 void eval_targets();
 
 // Piece terms.
-void eval_knight_centralisation();
+void eval_knight_centralisation(const PieceMaps& maps);
 void eval_bishop_diagonals(const Board& board, const PieceMaps& maps, std::int32_t w);
 void eval_rooks(const PieceMaps& maps);
-void eval_rook_files();
-void eval_rook_tropism();
-void eval_queen_centralisation(std::int32_t k);
-void eval_queen_tropism();
-void eval_king_safety(const Board& board);
+void eval_rook_files(const PieceMaps& maps, const PawnTerms& pawns);
+void eval_rook_tropism(const PieceMaps& maps);
+void eval_queen_centralisation(const PieceMaps& maps, std::int32_t k);
+void eval_queen_tropism(const PieceMaps& maps);
+void eval_king_safety(const PieceMaps& maps);
 void eval_king_centralisation(std::int32_t k);
-void eval_mop_up();
+void eval_mop_up(const PieceMaps& maps);
 
 // 0 on d4, d5, e4, e5; 6 in the corners.
 std::uint32_t centre_distance(const SquareNode& square);

@@ -135,9 +135,10 @@ TEST(ConsoleEvaluation, IsolatedPawnCostsTwenty)
 {
     Board board = board_from_fen("4k3/8/8/8/8/8/5P1P/4K3 w - -");
     prepare_eval_state(board);
-    count_pawns_per_file();
+    const PieceMaps maps = piece_maps(board);
+    count_pawns_per_file(maps);
     eval_state.eval_accumulator = 0;
-    eval_pawn_structure();
+    eval_pawn_structure(pawn_terms(maps));
     EXPECT_EQ(eval_state.eval_accumulator, -2 * 20);
     release_eval_state();
     eval_state.eval_accumulator = 0;

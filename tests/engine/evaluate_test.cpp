@@ -41,15 +41,17 @@ struct TermCase {
     std::int32_t expected;
 };
 
-const BoardTerm CENTRE_PAWNS = [](const Board& board) { eval_centre_pawns(board); };
-const BoardTerm PAWN_CENTRALISATION = [](const Board&) { eval_pawn_centralisation(); };
-const BoardTerm CENTRE_AND_CENTRALISATION = [](const Board& board) {
-    eval_centre_pawns(board);
-    eval_pawn_centralisation();
+const BoardTerm CENTRE_PAWNS = [](const Board& board, const PieceMaps&) { eval_centre_pawns(board); };
+const BoardTerm PAWN_CENTRALISATION = [](const Board&, const PieceMaps& maps) {
+    eval_pawn_centralisation(pawn_terms(maps));
 };
-const BoardTerm PAWN_STRUCTURE = [](const Board&) { eval_pawn_structure(); };
-const BoardTerm ADVANCEMENT_2 = [](const Board&) { eval_pawn_advancement(2); };
-const BoardTerm ADVANCEMENT_4 = [](const Board&) { eval_pawn_advancement(4); };
+const BoardTerm CENTRE_AND_CENTRALISATION = [](const Board& board, const PieceMaps& maps) {
+    eval_centre_pawns(board);
+    eval_pawn_centralisation(pawn_terms(maps));
+};
+const BoardTerm PAWN_STRUCTURE = [](const Board&, const PieceMaps& maps) { eval_pawn_structure(pawn_terms(maps)); };
+const BoardTerm ADVANCEMENT_2 = [](const Board&, const PieceMaps& maps) { eval_pawn_advancement(pawn_terms(maps), 2); };
+const BoardTerm ADVANCEMENT_4 = [](const Board&, const PieceMaps& maps) { eval_pawn_advancement(pawn_terms(maps), 4); };
 
 const TermCase PAWN_CASES[] = {
     {"white pawn on d3 counts 10", "Pd3 Ke1 ke8", CENTRE_PAWNS, 10},
@@ -102,11 +104,11 @@ TEST_F(PawnTermTest, EachPromotionAlongTheLineAddsThirtyTimesTheWeight)
     EXPECT_EQ(run(ADVANCEMENT_2), 50 + 30 * 2);
 }
 
-TEST_F(PawnTermTest, PawnsPerFileAreRecountedFromTheLists)
+TEST_F(PawnTermTest, PawnsPerFileAreRecountedFromThePawns)
 {
     place("Pc2 Pc3 Pd4 pc7 ph7 ph6 Ke1 ke8");
     eval_state.white_pawns_per_file[0] = 9;  // stale counts of an earlier position
-    count_pawns_per_file();
+    count_pawns_per_file(piece_maps(board));
     const std::uint16_t white[8] = {0, 0, 2, 1, 0, 0, 0, 0};
     const std::uint16_t black[8] = {0, 0, 1, 0, 0, 0, 0, 2};
     for (std::uint32_t file = 0; file < 8; ++file) {
@@ -126,8 +128,12 @@ struct DevelopmentCase {
     std::int32_t expected;
 };
 
-const BoardTerm OPENING_DEVELOPMENT = [](const Board& board) { eval_development(board, 11); };
-const BoardTerm MIDDLEGAME_DEVELOPMENT = [](const Board& board) { eval_development(board, 0); };
+const BoardTerm OPENING_DEVELOPMENT = [](const Board& board, const PieceMaps& maps) {
+    eval_development(board, maps, 11);
+};
+const BoardTerm MIDDLEGAME_DEVELOPMENT = [](const Board& board, const PieceMaps& maps) {
+    eval_development(board, maps, 0);
+};
 
 const DevelopmentCase DEVELOPMENT_CASES[] = {
     {"opening: queen out early with both rooks home", "Ke1 Qh5 Ra1 Rh1 Nb1 Bc1 Bf1 Ng1 ke8 qd8", "KQ",
@@ -173,12 +179,12 @@ TEST_F(MobilityTest, MobilityAndTargetsWeighTheSignedDifferenceOfTheCounts)
     eval_state.black_move_count = 20;
     eval_state.white_target_count = 20;
     eval_state.black_target_count = 25;
-    EXPECT_EQ(run([](const Board&) { eval_mobility(3); }), 30);
-    EXPECT_EQ(run([](const Board&) { eval_targets(); }), -15);
+    EXPECT_EQ(run([](const Board&, const PieceMaps&) { eval_mobility(3); }), 30);
+    EXPECT_EQ(run([](const Board&, const PieceMaps&) { eval_targets(); }), -15);
 
     eval_state.white_move_count = 0;
     eval_state.black_move_count = 40;
-    EXPECT_EQ(run([](const Board&) { eval_mobility(5); }), -200);
+    EXPECT_EQ(run([](const Board&, const PieceMaps&) { eval_mobility(5); }), -200);
 }
 
 // Only the counts the search last mapped move the score: one more move or target square for
@@ -286,9 +292,9 @@ TEST_F(DriverTest, TheEditionValuesAreKestrovas)
     EXPECT_EQ(OPENING_EARLY_QUEEN_WEIGHT, 11);
 }
 
-// The terms find the pieces in the lists and read the board only at fixed squares (the centre
-// block, the kings' shields) and along the lines of rooks and bishops: whatever stands anywhere
-// else on the board changes nothing.
+// The terms find the pieces in the square sets and read the board only at fixed squares (the
+// centre block, the kings' shields) and along the lines of rooks and bishops: whatever stands
+// anywhere else on the board changes nothing.
 TEST_F(DriverTest, TheBoardIsReadOnlyAtFixedSquaresAndAlongLines)
 {
     const char* const pieces = "Kg1 Rd1 Bb2 Pf2 Pg2 Ph2 Pc4 Nf3 Qa4 kb8 rh8 bf5 pa7 pb7 pc6 nd7 qe7";
@@ -296,7 +302,8 @@ TEST_F(DriverTest, TheBoardIsReadOnlyAtFixedSquaresAndAlongLines)
         search_state.game_phase = phase;
         place(pieces);
         eval_state.root_material_diff = 200;
-        const std::int32_t clean = evaluate_position(board);
+        const PieceMaps maps = piece_maps(board);
+        const std::int32_t clean = evaluate_position(board, maps);
 
         bool readable[8][8] = {};
         for (std::uint32_t file = 2; file <= 5; ++file) {
@@ -335,7 +342,7 @@ TEST_F(DriverTest, TheBoardIsReadOnlyAtFixedSquaresAndAlongLines)
             }
         }
         ASSERT_GT(filled, 8U);
-        EXPECT_EQ(evaluate_position(board), clean) << "phase " << phase;
+        EXPECT_EQ(evaluate_position(board, maps), clean) << "phase " << phase;
     }
 }
 

@@ -25,19 +25,19 @@ struct TermCase {
     std::int32_t material_diff;  // read by the mop-up only
 };
 
-const BoardTerm KNIGHTS = [](const Board&) { eval_knight_centralisation(); };
-const BoardTerm BISHOPS_1 = [](const Board& board) { eval_bishop_diagonals(board, piece_maps(board), 1); };
-const BoardTerm BISHOPS_3 = [](const Board& board) { eval_bishop_diagonals(board, piece_maps(board), 3); };
-const BoardTerm ROOKS = [](const Board& board) { eval_rooks(piece_maps(board)); };
-const BoardTerm ROOK_FILES = [](const Board&) { eval_rook_files(); };
-const BoardTerm ROOK_TROPISM = [](const Board&) { eval_rook_tropism(); };
-const BoardTerm QUEENS_OPENING = [](const Board&) { eval_queen_centralisation(-2); };
-const BoardTerm QUEENS_4 = [](const Board&) { eval_queen_centralisation(4); };
-const BoardTerm QUEEN_TROPISM = [](const Board&) { eval_queen_tropism(); };
-const BoardTerm KING_SAFETY = [](const Board& board) { eval_king_safety(board); };
-const BoardTerm KINGS_3 = [](const Board&) { eval_king_centralisation(3); };
-const BoardTerm KINGS_8 = [](const Board&) { eval_king_centralisation(8); };
-const BoardTerm MOP_UP = [](const Board&) { eval_mop_up(); };
+const BoardTerm KNIGHTS = [](const Board&, const PieceMaps& maps) { eval_knight_centralisation(maps); };
+const BoardTerm BISHOPS_1 = [](const Board& board, const PieceMaps& maps) { eval_bishop_diagonals(board, maps, 1); };
+const BoardTerm BISHOPS_3 = [](const Board& board, const PieceMaps& maps) { eval_bishop_diagonals(board, maps, 3); };
+const BoardTerm ROOKS = [](const Board&, const PieceMaps& maps) { eval_rooks(maps); };
+const BoardTerm ROOK_FILES = [](const Board&, const PieceMaps& maps) { eval_rook_files(maps, pawn_terms(maps)); };
+const BoardTerm ROOK_TROPISM = [](const Board&, const PieceMaps& maps) { eval_rook_tropism(maps); };
+const BoardTerm QUEENS_OPENING = [](const Board&, const PieceMaps& maps) { eval_queen_centralisation(maps, -2); };
+const BoardTerm QUEENS_4 = [](const Board&, const PieceMaps& maps) { eval_queen_centralisation(maps, 4); };
+const BoardTerm QUEEN_TROPISM = [](const Board&, const PieceMaps& maps) { eval_queen_tropism(maps); };
+const BoardTerm KING_SAFETY = [](const Board&, const PieceMaps& maps) { eval_king_safety(maps); };
+const BoardTerm KINGS_3 = [](const Board&, const PieceMaps&) { eval_king_centralisation(3); };
+const BoardTerm KINGS_8 = [](const Board&, const PieceMaps&) { eval_king_centralisation(8); };
+const BoardTerm MOP_UP = [](const Board&, const PieceMaps& maps) { eval_mop_up(maps); };
 
 const TermCase TERM_CASES[] = {
     {"knight in a corner", "Ke1 ke8 Na1", KNIGHTS, 0, 0},

@@ -11,8 +11,8 @@
 #include "engine/engine_state.h"
 #include "engine/evaluate.h"
 
-// A term that reads the board; terms without arguments are wrapped in a lambda.
-using BoardTerm = void (*)(const Board&);
+// A term of the board and its square sets; terms of other arguments are wrapped in a lambda.
+using BoardTerm = void (*)(const Board&, const PieceMaps&);
 
 // The same pieces with colours swapped and ranks reversed: "Kg1 pf7" becomes "kg8 Pf2".
 inline std::string mirrored_pieces(std::string_view pieces)
@@ -73,9 +73,10 @@ protected:
     // What one term adds to an empty accumulator, with the pawns per file counted first.
     std::int32_t run(BoardTerm term)
     {
-        count_pawns_per_file();
+        const PieceMaps maps = piece_maps(board);
+        count_pawns_per_file(maps);
         eval_state.eval_accumulator = 0;
-        term(board);
+        term(board, maps);
         return eval_state.eval_accumulator;
     }
 
