@@ -177,7 +177,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
             search_state.follow_previous_pv = 0;
         }
         Board* child = make_move_copy(board, *move);
-        tracking_do_move(*move);
+        tracking_do_counts(*move);
         std::int32_t v = 0;
         if (depth == 1) {
             child_line.count = 0;
@@ -195,7 +195,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
                 v = -MATE_SCORE;
             }
         }
-        tracking_undo_move(*move);
+        tracking_undo_counts(*move);
         release_board(child);
 
         if (status == NodeStatus::mated || status == NodeStatus::stalemate) {
