@@ -146,7 +146,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
     const std::uint64_t own = in_scan_order(side_squares(maps, own_king));
     MoveTargets targets;
     MoveList list = generate_mapped_moves(board, own, targets);
-    map_target_set(board.side_to_move, targets);
+    count_target_set(board.side_to_move, targets);
     if (list == nullptr) {
         return score_without_legal_moves(board, ply);
     }
