@@ -240,6 +240,12 @@ void map_target_set(std::uint32_t side_to_move, const MoveTargets& targets)
     const bool white = side_to_move == SIDE_WHITE;
     std::uint32_t(&map)[8][8] = white ? eval_state.white_targets : eval_state.black_targets;
     write_target_map(map, targets.squares);
+    count_target_set(side_to_move, targets);
+}
+
+void count_target_set(std::uint32_t side_to_move, const MoveTargets& targets)
+{
+    const bool white = side_to_move == SIDE_WHITE;
     (white ? eval_state.white_move_count : eval_state.black_move_count) = static_cast<std::uint16_t>(targets.count);
     (white ? eval_state.white_target_count : eval_state.black_target_count) =
         static_cast<std::uint16_t>(square_count(targets.squares));

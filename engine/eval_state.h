@@ -78,3 +78,7 @@ void map_move_targets(const Board& board, const MoveNode* list);
 
 // The same for a list whose destinations and number of moves are `targets`.
 void map_target_set(std::uint32_t side_to_move, const MoveTargets& targets);
+
+// The side's move and destination counts alone, as map_target_set sets them; its map is left
+// as it was. For the search, whose evaluation reads the counts and never the map.
+void count_target_set(std::uint32_t side_to_move, const MoveTargets& targets);

@@ -153,6 +153,11 @@ void order_moves_by_gain(MoveList* list)
     MoveNode* current = first->next;
     while (current != nullptr) {
         MoveNode* const following = current->next;
+        // A move that takes nothing and promotes nothing gains nothing: it has no bucket.
+        if ((current->captured | current->promotion) == EMPTY) {
+            current = following;
+            continue;
+        }
         const std::int32_t bucket = move_bucket(*current);
         if (bucket != NO_BUCKET) {
             if (captures_king(*current)) {

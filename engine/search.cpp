@@ -146,7 +146,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
     const std::uint64_t own = in_scan_order(side_squares(maps, own_king));
     MoveTargets targets;
     MoveList list = generate_mapped_moves(board, own, targets);
-    map_target_set(board.side_to_move, targets);
+    count_target_set(board.side_to_move, targets);
     if (list == nullptr) {
         return score_without_legal_moves(board, ply);
     }
@@ -177,7 +177,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
             search_state.follow_previous_pv = 0;
         }
         Board* child = make_move_copy(board, *move);
-        tracking_do_move(*move);
+        tracking_do_counts(*move);
         std::int32_t v = 0;
         if (depth == 1) {
             child_line.count = 0;
@@ -195,7 +195,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
                 v = -MATE_SCORE;
             }
         }
-        tracking_undo_move(*move);
+        tracking_undo_counts(*move);
         release_board(child);
 
         if (status == NodeStatus::mated || status == NodeStatus::stalemate) {

@@ -102,16 +102,31 @@ std::int32_t promotion_gain(const MoveNode& move) { return piece_value(move.prom
 
 std::int32_t promotion_total_gain(const MoveNode& move) { return std::abs(piece_value(move.promotion)) - PAWN_VALUE; }
 
-void advance_mover(const MoveNode& move)
+// The king's square and castled flag follow the king; the piece lists are left alone.
+void advance_king(const MoveNode& move)
+{
+    place_king(move.piece, move.to);
+    if (is_castling(move)) {
+        castled_flag(move.piece) = 1;
+    }
+}
+
+void retreat_king(const MoveNode& move)
+{
+    place_king(move.piece, move.from);
+    if (is_castling(move)) {
+        castled_flag(move.piece) = 0;
+    }
+}
+
+void advance_listed_mover(const MoveNode& move)
 {
     if (is_king(move.piece)) {
-        place_king(move.piece, move.to);
         if (is_castling(move)) {
             SquareNode corner;
             SquareNode landing;
             castling_rook_squares(move, corner, landing);
             square_list_relocate(rook_list(move.piece), corner, landing);
-            castled_flag(move.piece) = 1;
         }
         return;
     }
@@ -126,16 +141,14 @@ void advance_mover(const MoveNode& move)
     }
 }
 
-void retreat_mover(const MoveNode& move)
+void retreat_listed_mover(const MoveNode& move)
 {
     if (is_king(move.piece)) {
-        place_king(move.piece, move.from);
         if (is_castling(move)) {
             SquareNode corner;
             SquareNode landing;
             castling_rook_squares(move, corner, landing);
             square_list_relocate(rook_list(move.piece), landing, corner);
-            castled_flag(move.piece) = 0;
         }
         return;
     }
@@ -144,82 +157,83 @@ void retreat_mover(const MoveNode& move)
     }
 }
 
-void take_captured(const MoveNode& move)
+void count_captured(const MoveNode& move)
 {
     const PieceCode captured = move.captured;
-    if (captured == EMPTY) {
-        return;
-    }
     eval_state.material_diff_change -= piece_value(captured);
     eval_state.material_total_change -= std::abs(piece_value(captured));
-    SquareList* list = list_of(captured);
+    if (is_pawn(captured)) {
+        --pawn_count(captured == WHITE_PAWN);
+    }
+}
+
+void count_restored(const MoveNode& move)
+{
+    const PieceCode captured = move.captured;
+    eval_state.material_diff_change += piece_value(captured);
+    eval_state.material_total_change += std::abs(piece_value(captured));
+    if (is_pawn(captured)) {
+        ++pawn_count(captured == WHITE_PAWN);
+    }
+}
+
+void unlist_captured(const MoveNode& move)
+{
+    SquareList* list = list_of(move.captured);
     if (list == nullptr) {
         return;
     }
-    if (is_pawn(captured)) {
-        // An en-passant victim can be missing from its list after a set-up position with a
-        // bogus en-passant square.
-        if (move.en_passant != 0) {
-            square_list_remove_if_present(list, move.to.file, victim_rank(move));
-        } else {
-            square_list_remove(list, move.to);
-        }
-        --pawn_count(captured == WHITE_PAWN);
+    // An en-passant victim can be missing from its list after a set-up position with a
+    // bogus en-passant square.
+    if (is_pawn(move.captured) && move.en_passant != 0) {
+        square_list_remove_if_present(list, move.to.file, victim_rank(move));
     } else {
         square_list_remove(list, move.to);
     }
 }
 
-void restore_captured(const MoveNode& move)
+void relist_captured(const MoveNode& move)
 {
-    const PieceCode captured = move.captured;
-    if (captured == EMPTY) {
-        return;
-    }
-    eval_state.material_diff_change += piece_value(captured);
-    eval_state.material_total_change += std::abs(piece_value(captured));
-    SquareList* list = list_of(captured);
+    SquareList* list = list_of(move.captured);
     if (list == nullptr) {
         return;
     }
-    if (is_pawn(captured)) {
-        square_list_push(list, move.to.file, move.en_passant != 0 ? victim_rank(move) : move.to.rank);
-        ++pawn_count(captured == WHITE_PAWN);
-    } else {
-        square_list_push(list, move.to.file, move.to.rank);
-    }
+    const bool beside = is_pawn(move.captured) && move.en_passant != 0;
+    square_list_push(list, move.to.file, beside ? victim_rank(move) : move.to.rank);
 }
 
-void promote(const MoveNode& move)
+void count_promotion(const MoveNode& move)
 {
-    if (move.promotion == EMPTY) {
-        return;
-    }
     eval_state.material_diff_change += promotion_gain(move);
     eval_state.material_total_change += promotion_total_gain(move);
     const bool white = is_white_piece(move.promotion);
-    if (SquareList* list = list_of(move.promotion)) {
-        square_list_push(list, move.to.file, move.to.rank);
-    }
     --pawn_count(white);
     ++promotion_count(white);
 }
 
-// Puts the pawn entry back on `to`; taking back the mover's step then carries it to `from`.
-void unpromote(const MoveNode& move)
+void uncount_promotion(const MoveNode& move)
 {
-    if (move.promotion == EMPTY) {
-        return;
-    }
     eval_state.material_diff_change -= promotion_gain(move);
     eval_state.material_total_change -= promotion_total_gain(move);
     const bool white = is_white_piece(move.promotion);
+    ++pawn_count(white);
+    --promotion_count(white);
+}
+
+void list_promotion(const MoveNode& move)
+{
+    if (SquareList* list = list_of(move.promotion)) {
+        square_list_push(list, move.to.file, move.to.rank);
+    }
+}
+
+// Puts the pawn entry back on `to`; taking back the mover's step then carries it to `from`.
+void unlist_promotion(const MoveNode& move)
+{
     if (SquareList* list = list_of(move.promotion)) {
         square_list_remove(list, move.to);
     }
-    square_list_push(list_of(white ? WHITE_PAWN : BLACK_PAWN), move.to.file, move.to.rank);
-    ++pawn_count(white);
-    --promotion_count(white);
+    square_list_push(list_of(is_white_piece(move.promotion) ? WHITE_PAWN : BLACK_PAWN), move.to.file, move.to.rank);
 }
 
 // Leaving a home square, or an enemy landing on it, clears its flag; flags only fall here.
@@ -258,24 +272,60 @@ void restore_home_flags(const MoveNode& move)
 
 }  // namespace
 
-// The castled flag changes with the king's entry: its own fields, so the order of the steps
-// does not matter for it.
-void tracking_do_move(const MoveNode& move)
+void tracking_do_counts(const MoveNode& move)
 {
-    advance_mover(move);
-    take_captured(move);
-    promote(move);
+    if (is_king(move.piece)) {
+        advance_king(move);
+    }
+    if (move.captured != EMPTY) {
+        count_captured(move);
+    }
+    if (move.promotion != EMPTY) {
+        count_promotion(move);
+    }
     if (touches_back_ranks(move)) {
         clear_home_flags(move);
     }
 }
 
-void tracking_undo_move(const MoveNode& move)
+void tracking_undo_counts(const MoveNode& move)
 {
-    unpromote(move);
-    retreat_mover(move);
-    restore_captured(move);
+    if (move.promotion != EMPTY) {
+        uncount_promotion(move);
+    }
+    if (is_king(move.piece)) {
+        retreat_king(move);
+    }
+    if (move.captured != EMPTY) {
+        count_restored(move);
+    }
     if (touches_back_ranks(move)) {
         restore_home_flags(move);
     }
+}
+
+// The lists and the counts are separate fields, so either may be brought along first; within
+// the lists the steps keep their order (a promotion's entries are swapped before the step back).
+void tracking_do_move(const MoveNode& move)
+{
+    advance_listed_mover(move);
+    if (move.captured != EMPTY) {
+        unlist_captured(move);
+    }
+    if (move.promotion != EMPTY) {
+        list_promotion(move);
+    }
+    tracking_do_counts(move);
+}
+
+void tracking_undo_move(const MoveNode& move)
+{
+    if (move.promotion != EMPTY) {
+        unlist_promotion(move);
+    }
+    retreat_listed_mover(move);
+    if (move.captured != EMPTY) {
+        relist_captured(move);
+    }
+    tracking_undo_counts(move);
 }

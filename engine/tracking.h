@@ -9,3 +9,8 @@ void tracking_do_move(const MoveNode& move);
 
 // Takes the same move back; runs after every deeper do has been taken back.
 void tracking_undo_move(const MoveNode& move);
+
+// The same two steps for everything but the piece lists, which stay as they are: for a search
+// in which nothing reads the lists between a do and its undo (the evaluation reads square sets).
+void tracking_do_counts(const MoveNode& move);
+void tracking_undo_counts(const MoveNode& move);

@@ -215,12 +215,22 @@ void tally_move(const MoveNode& move, WalkTally& tally)
     tally.castles += is_castling_move(move) ? 1 : 0;
 }
 
-// After a do, the incremental state describes the new board as a fresh preparation would.
-void expect_matches_fresh(const Board& child, const std::string& line)
+// The two ways of tracking: everything, or everything but the piece lists.
+struct Tracker {
+    void (*do_move)(const MoveNode&);
+    void (*undo_move)(const MoveNode&);
+    bool lists;
+};
+constexpr Tracker FULL_TRACKING{tracking_do_move, tracking_undo_move, true};
+constexpr Tracker COUNT_TRACKING{tracking_do_counts, tracking_undo_counts, false};
+
+// After a do, the incremental state describes the new board as a fresh preparation would;
+// lists left alone are those of the root.
+void expect_matches_fresh(const Board& child, const Tracker& tracker, const Snapshot& root, const std::string& line)
 {
     const Snapshot tracked = snapshot();
     const Snapshot fresh = fresh_snapshot(child);
-    EXPECT_EQ(tracked.lists, fresh.lists) << line;
+    EXPECT_EQ(tracked.lists, tracker.lists ? fresh.lists : root.lists) << line;
     EXPECT_TRUE(tracked.links_ok) << line;
     EXPECT_EQ(tracked.white_king, fresh.white_king) << line;
     EXPECT_EQ(tracked.black_king, fresh.black_king) << line;
@@ -232,7 +242,8 @@ void expect_matches_fresh(const Board& child, const std::string& line)
 
 // Every legal line to `depth`, with each do checked against a fresh preparation and each
 // undo against the state before the do. Stops at the first failure.
-void walk(const Board& board, int depth, const std::string& line, WalkTally& tally)
+void walk(const Board& board, int depth, const Tracker& tracker, const Snapshot& root, const std::string& line,
+          WalkTally& tally)
 {
     MoveList moves = generate_moves(board);
     remove_illegal_moves(board, &moves);
@@ -241,17 +252,17 @@ void walk(const Board& board, int depth, const std::string& line, WalkTally& tal
         tally_move(*move, tally);
         const Snapshot before = snapshot();
         Board* child = make_move_copy(board, *move);
-        tracking_do_move(*move);
-        expect_matches_fresh(*child, here);
+        tracker.do_move(*move);
+        expect_matches_fresh(*child, tracker, root, here);
         const Snapshot done = snapshot();
         const Snapshot flags_after_do = expected_after_do(before, *move);
         EXPECT_EQ(done.white_home, flags_after_do.white_home) << here;
         EXPECT_EQ(done.black_home, flags_after_do.black_home) << here;
         if (depth > 1) {
-            walk(*child, depth - 1, here, tally);
+            walk(*child, depth - 1, tracker, root, here, tally);
         }
         const Snapshot below = snapshot();
-        tracking_undo_move(*move);
+        tracker.undo_move(*move);
         const Snapshot after = snapshot();
         const Snapshot expected = expected_after_undo(before, done, below, board, *move);
         tally.home_flag_differences += expected == before ? 0 : 1;
@@ -266,12 +277,12 @@ protected:
     void SetUp() override { reset_eval_state(); }
     void TearDown() override { release_eval_state(); }
 
-    WalkTally walk_from(std::string_view fen, int depth)
+    WalkTally walk_from(std::string_view fen, int depth, const Tracker& tracker)
     {
         Board root = board_from_fen(fen);
         prepare_eval_state(root);
         WalkTally tally;
-        walk(root, depth, std::string(fen) + ":", tally);
+        walk(root, depth, tracker, snapshot(), std::string(fen) + ":", tally);
         release_eval_state();
         return tally;
     }
@@ -304,7 +315,10 @@ TEST_F(TrackingWalkTest, DoAndUndoFollowEveryLegalLine)
     WalkTally total;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
-        const WalkTally tally = walk_from(c.fen, c.depth);
+        // The counts alone must follow exactly as they do beside the lists.
+        walk_from(c.fen, c.depth, COUNT_TRACKING);
+        ASSERT_FALSE(HasFailure()) << "counts only";
+        const WalkTally tally = walk_from(c.fen, c.depth, FULL_TRACKING);
         ASSERT_FALSE(HasFailure());
         total.moves += tally.moves;
         total.captures += tally.captures;
