@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/engine_state.h"
+#include "engine/leaf_cache.h"
 #include "engine/ordering.h"
 #include "engine/think.h"
 #include "tests/support/fen.h"
@@ -59,9 +60,11 @@ private:
     int saved_;
 };
 
-// Every think starts as the first of a run: no killers, no lines carried over.
+// Every think starts as the first of a run: no killers, no lines carried over, no leaf values
+// kept from an earlier think.
 void reset_search(std::int32_t depth)
 {
+    forget_leaf_values();
     free_killer_list(search_state.white_killers);
     free_killer_list(search_state.black_killers);
     search_state = SearchState{};

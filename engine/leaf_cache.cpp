@@ -71,3 +71,9 @@ bool slot_holds(const LeafSlot& slot, const LeafKey& key)
     }
     return differ == 0;
 }
+
+void forget_leaf_values()
+{
+    std::free(leaf_cache.slots);
+    leaf_cache = LeafCache{};
+}

@@ -45,3 +45,7 @@ LeafSlot& leaf_slot(const LeafKey& key);
 
 // True when `slot` holds the value of `key`.
 bool slot_holds(const LeafSlot& slot, const LeafKey& key);
+
+// Gives the slots back and forgets every kept value, as at start-up: the next leaf takes fresh
+// slots. For a think that must start as the first of a run.
+void forget_leaf_values();
