@@ -186,10 +186,11 @@ void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& move, con
     const std::uint32_t from = square_index(move.from.file, move.from.rank);
     const std::uint32_t to = square_index(move.to.file, move.to.rank);
     const PieceCode placed = move.promotion != EMPTY ? move.promotion : move.piece;
-    // A king leaving its home square may bring a rook along; en passant empties a third square.
-    const bool king_from_home = (move.piece == WHITE_KING && from == square_index(4, 0)) ||
-                                (move.piece == BLACK_KING && from == square_index(4, 7));
-    if (move.en_passant != 0 || king_from_home || from == to || placed == EMPTY) {
+    // A king's two-file step, castling, brings a rook along; en passant empties a third square.
+    // Any other king step moves the king alone. `step` is 0 or 32 exactly for a two-file step.
+    const std::uint32_t step = to + 16 - from;
+    const bool castles = (move.piece == WHITE_KING || move.piece == BLACK_KING) && (step & ~32U) == 0;
+    if (move.en_passant != 0 || castles || from == to || placed == EMPTY) {
         maps = piece_maps(child);
         return;
     }
