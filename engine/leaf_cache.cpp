@@ -1,6 +1,9 @@
 #include "engine/leaf_cache.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/engine_state.h"
 
@@ -8,6 +11,9 @@ namespace {
 
 // Set in every key's last word, so that no key matches a slot that was never filled (all zero).
 constexpr std::uint64_t KEPT = std::uint64_t{1} << 63;
+// The packed word holds the en-passant file in bits 8 to 15 and the phase in bits 16 to 31.
+constexpr GamePhase PHASE_LIMIT = 1U << 16;
+static_assert(EP_NONE < 256);
 
 // The slots, taken at the first call; false when they could not be had. They are zeroed
 // (every slot empty) and kept for the life of the program.
@@ -29,16 +35,17 @@ std::uint64_t pair(std::int32_t low, std::int32_t high)
 
 bool make_leaf_key(const Board& board, const PieceMaps& maps, LeafKey& key)
 {
-    // Flags of 0 or 1 and an en-passant file up to EP_NONE fit the packed word.
-    const std::uint32_t flags = board.side_to_move | board.castle_white_kingside | board.castle_white_queenside |
-                                board.castle_black_kingside | board.castle_black_queenside | board.ep_possible;
-    if (maps.by_code[EMPTY] != 0 || flags > 1 || board.ep_file > EP_NONE || !have_slots()) {
+    // The six flags, two to a word: with each flag 0 or 1 only bits 0 and 32 of a word can be
+    // set, so the words shifted by 0, 2 and 4 fill distinct bits and pack without a loss.
+    constexpr std::uint64_t FLAG_BITS = 0x0000000100000001ULL;
+    std::uint64_t flags[3];
+    std::memcpy(flags, reinterpret_cast<const unsigned char*>(&board) + offsetof(Board, side_to_move), sizeof flags);
+    const std::uint64_t flags_or = flags[0] | flags[1] | flags[2];
+    if (maps.by_code[EMPTY] != 0 || (flags_or & ~FLAG_BITS) != 0 || board.ep_file > EP_NONE ||
+        search_state.game_phase >= PHASE_LIMIT || !have_slots()) {
         return false;
     }
     const SquareSet(&by_code)[BLACK_PAWN + 1] = maps.by_code;
-    const std::uint64_t packed = board.side_to_move | board.castle_white_kingside << 1 |
-                                 board.castle_white_queenside << 2 | board.castle_black_kingside << 3 |
-                                 board.castle_black_queenside << 4 | board.ep_possible << 5 | board.ep_file << 6;
     key.words[0] = maps.occupied;
     key.words[1] = by_code[1] | by_code[3] | by_code[5] | by_code[7] | by_code[9] | by_code[11];
     key.words[2] = by_code[2] | by_code[3] | by_code[6] | by_code[7] | by_code[10] | by_code[11];
@@ -47,19 +54,22 @@ bool make_leaf_key(const Board& board, const PieceMaps& maps, LeafKey& key)
     key.words[5] = pair(eval_state.root_material_diff, eval_state.root_material_total);
     key.words[6] = pair(eval_state.material_diff_change, eval_state.material_total_change);
     key.words[7] = pair(eval_state.white_pawns, eval_state.black_pawns);
-    key.words[8] = packed | static_cast<std::uint64_t>(search_state.game_phase) << 32 | KEPT;
+    key.words[8] = flags[0] | flags[1] << 2 | flags[2] << 4 | std::uint64_t{board.ep_file} << 8 |
+                   std::uint64_t{search_state.game_phase} << 16 | KEPT;
     return true;
 }
 
 LeafSlot& leaf_slot(const LeafKey& key)
 {
-    // A product's high half depends on its factor's low half but not the other way round: each
-    // step folds the high half back in, so that the top bits, which choose the slot, spread.
+    // The words are folded into two, each turned by its own amount so that no two words'
+    // squares line up, and the two multiplied in: the top bits of a product depend on every
+    // bit of its factor, and they choose the slot.
     constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15ULL;
-    std::uint64_t hash = 0;
-    for (std::uint64_t word : key.words) {
-        hash = (hash ^ word ^ hash >> 32) * MIX;
-    }
+    constexpr std::uint64_t MIX_TOO = 0xD6E8FEB86659FD93ULL;
+    const std::uint64_t* const w = key.words;
+    const std::uint64_t first = w[0] ^ std::rotl(w[2], 21) ^ std::rotl(w[4], 42) ^ w[6] ^ std::rotl(w[8], 11);
+    const std::uint64_t second = w[1] ^ std::rotl(w[3], 21) ^ std::rotl(w[5], 42) ^ std::rotl(w[7], 53);
+    const std::uint64_t hash = (first * MIX + second) * MIX_TOO;
     return leaf_cache.slots[hash >> (64 - LEAF_SLOT_BITS)];
 }
 

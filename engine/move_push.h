@@ -1,23 +1,24 @@
 #pragma once
 // One move node pushed at the head of a list from square indices: the generators that work
-// from square sets share it. The destination's content at the push is the move's `captured`.
+// from square sets share it. The destination's content at the push is the move's `captured`;
+// the squares' files and ranks come from the list builder's table.
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "engine/board.h"
 #include "engine/engine_state.h"
 #include "engine/move.h"
+#include "engine/move_builder.h"
 #include "engine/record_pool.h"
 
 inline void link_move(MoveNode* node, MoveList& list, const Board& board, PieceCode piece, std::uint32_t from,
                       std::uint32_t to, PieceCode promotion)
 {
     node->piece = piece;
-    node->from.file = from / 8;
-    node->from.rank = from % 8;
-    node->to.file = to / 8;
-    node->to.rank = to % 8;
+    std::memcpy(&node->from, &move_builder_detail::FILE_RANKS[from], sizeof(move_builder_detail::FileRank));
+    std::memcpy(&node->to, &move_builder_detail::FILE_RANKS[to], sizeof(move_builder_detail::FileRank));
     node->captured = board.squares[to];
     node->promotion = promotion;
     node->en_passant = 0;

@@ -169,37 +169,9 @@ PieceMaps piece_maps(const Board& board)
     for (SquareSet rest = maps.occupied; rest != 0;) {
         const std::uint32_t square = pop_square(rest);
         const PieceCode code = board.squares[square];
-        maps.by_code[code <= BLACK_PAWN ? code : EMPTY] |= SquareSet{1} << square;
+        maps.by_code[code_set_of(code)] |= SquareSet{1} << square;
     }
     return maps;
-}
-
-namespace {
-
-// The set a square's code is sorted into, as piece_maps sorts it.
-std::uint32_t code_set(PieceCode code) { return code <= BLACK_PAWN ? code : EMPTY; }
-
-}  // namespace
-
-void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& move, const Board& child)
-{
-    const std::uint32_t from = square_index(move.from.file, move.from.rank);
-    const std::uint32_t to = square_index(move.to.file, move.to.rank);
-    const PieceCode placed = move.promotion != EMPTY ? move.promotion : move.piece;
-    // A king leaving its home square may bring a rook along; en passant empties a third square.
-    const bool king_from_home = (move.piece == WHITE_KING && from == square_index(4, 0)) ||
-                                (move.piece == BLACK_KING && from == square_index(4, 7));
-    if (move.en_passant != 0 || king_from_home || from == to || placed == EMPTY) {
-        maps = piece_maps(child);
-        return;
-    }
-    // An empty square is in no set, so clearing its bit from the empty code's set changes nothing.
-    const SquareSet from_bit = SquareSet{1} << from;
-    const SquareSet to_bit = SquareSet{1} << to;
-    maps.by_code[code_set(board.squares[from])] &= ~from_bit;
-    maps.by_code[code_set(board.squares[to])] &= ~to_bit;
-    maps.by_code[code_set(placed)] |= to_bit;
-    maps.occupied = (maps.occupied & ~from_bit) | to_bit;
 }
 
 SquareSet side_squares(const PieceMaps& maps, PieceCode side_king)

@@ -18,10 +18,34 @@ struct PieceMaps {
 // The square sets of `board`.
 PieceMaps piece_maps(const Board& board);
 
+// The set of PieceMaps::by_code a square holding `code` is sorted into: a code that is no
+// piece's goes to the empty code's set.
+constexpr std::uint32_t code_set_of(PieceCode code) { return code <= BLACK_PAWN ? code : EMPTY; }
+
 // Turns `maps`, the square sets of `board`, into those of `child`, the board that `move` played
 // on `board` gave: changed where the move's squares changed, built afresh after castling or en
-// passant.
-void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& move, const Board& child);
+// passant. Kept in its callers, the nodes of both searches, without a call.
+inline void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& move, const Board& child)
+{
+    const std::uint32_t from = square_index(move.from.file, move.from.rank);
+    const std::uint32_t to = square_index(move.to.file, move.to.rank);
+    const PieceCode placed = move.promotion != EMPTY ? move.promotion : move.piece;
+    // A king's two-file step, castling, brings a rook along; en passant empties a third square.
+    // Any other king step moves the king alone. `step` is 0 or 32 exactly for a two-file step.
+    const std::uint32_t step = to + 16 - from;
+    const bool castles = (move.piece == WHITE_KING || move.piece == BLACK_KING) && (step & ~32U) == 0;
+    if (move.en_passant != 0 || castles || from == to || placed == EMPTY) {
+        maps = piece_maps(child);
+        return;
+    }
+    // An empty square is in no set, so clearing its bit from the empty code's set changes nothing.
+    const SquareSet from_bit = SquareSet{1} << from;
+    const SquareSet to_bit = SquareSet{1} << to;
+    maps.by_code[code_set_of(board.squares[from])] &= ~from_bit;
+    maps.by_code[code_set_of(board.squares[to])] &= ~to_bit;
+    maps.by_code[code_set_of(placed)] |= to_bit;
+    maps.occupied = (maps.occupied & ~from_bit) | to_bit;
+}
 
 // The six pieces of the side whose king is `side_king`.
 SquareSet side_squares(const PieceMaps& maps, PieceCode side_king);
