@@ -24,7 +24,9 @@ struct LeafSlot {
     std::int32_t value;
 };
 
-constexpr std::uint32_t LEAF_SLOT_BITS = 17;
+// 2.6 MB of slots: a larger table keeps more leaves but spends more time waiting for memory
+// than the leaves it keeps save.
+constexpr std::uint32_t LEAF_SLOT_BITS = 15;
 constexpr std::uint32_t LEAF_SLOTS = 1U << LEAF_SLOT_BITS;
 
 // One slot per hash of a key; a new value takes the slot over. The slots are taken from the
