@@ -135,7 +135,8 @@ TEST_F(FolivantCommands, AnswersFromTheBookForEitherSideThenHandsOver)
     const std::size_t before = run->output().size();
     expect_engine_gets("Nf3\n", "force\nNf3\ngo\n");
     ASSERT_TRUE(run->read_until("move b8c6\n", REPLY_TIMEOUT, before));
-    EXPECT_EQ(output_after(before), std::string(OUT_OF_BOOK) + "move b8c6\n");
+    ASSERT_TRUE(run->read_until(OUT_OF_BOOK, REPLY_TIMEOUT, before));
+    EXPECT_EQ(without_notices(output_after(before)), without_notices(std::string(OUT_OF_BOOK) + "move b8c6\n"));
 
     // A new game, the interface plays Black: "go" asks the book at ply 0.
     expect_engine_gets("new\n", "new\nnew\n");

@@ -32,6 +32,7 @@ TEST_F(FolivantRelay, InterruptsFromTheInterfaceAreIgnored)
     ASSERT_TRUE(run->send_signal(SIGINT));
     run->write("go\n");
     ASSERT_TRUE(run->read_until("move e7e5\n", REPLY_TIMEOUT)) << run->output();
+    ASSERT_TRUE(run->read_until(OUT_OF_BOOK, REPLY_TIMEOUT)) << run->output();
     ASSERT_TRUE(run->send_signal(SIGINT));
     run->write("quit\n");
     expect_clean_end();
@@ -44,7 +45,7 @@ TEST_F(FolivantRelay, HandsTheGameOverAndComesBackAfterNew)
     // Without a book the first move leaves it.
     run->write("e2e4\n");
     ASSERT_TRUE(run->read_until("move e7e5\n", REPLY_TIMEOUT)) << run->output();
-    EXPECT_EQ(run->output(), no_book_line() + std::string(OUT_OF_BOOK) + "move e7e5\n");
+    EXPECT_EQ(without_notices(run->output()), without_notices(no_book_line() + std::string(OUT_OF_BOOK) + "move e7e5\n"));
     EXPECT_TRUE(transcript_shows("force\ne2e4\ngo\n"));
 
     // In engine mode every byte goes to the engine as it is, leading blanks and all; the line
@@ -58,7 +59,8 @@ TEST_F(FolivantRelay, HandsTheGameOverAndComesBackAfterNew)
     const std::size_t before = run->output().size();
     run->write("d2d4\n");
     ASSERT_TRUE(run->read_until("move e7e5\n", REPLY_TIMEOUT, before));
-    EXPECT_EQ(output_after(before), std::string(OUT_OF_BOOK) + "move e7e5\n");
+    ASSERT_TRUE(run->read_until(OUT_OF_BOOK, REPLY_TIMEOUT, before));
+    EXPECT_EQ(without_notices(output_after(before)), without_notices(std::string(OUT_OF_BOOK) + "move e7e5\n"));
     run->close_input();
     expect_clean_end();
     // The end of input in engine mode still sends "new" before the close.
@@ -90,7 +92,7 @@ TEST_F(FolivantRelay, EngineOutputPassesUnchangedWhateverItHolds)
     }
     run->read_for(200ms);
     // The tail without a line end is held back.
-    EXPECT_TRUE(run->output() == expected) << "got " << run->output().size() << " bytes, expected " << expected.size();
+    EXPECT_TRUE(without_notices(run->output()) == without_notices(expected)) << "got " << run->output().size() << " bytes, expected " << expected.size();
     run->write("quit\n");
     ASSERT_TRUE(run->wait_for_exit(EXIT_TIMEOUT));
 }

@@ -127,11 +127,12 @@ TEST_F(FolivantRemote, TheEngineOnASocketSeesWhatAPipedOneSees)
     EXPECT_TRUE(engine.ended_within(REPLY_TIMEOUT)) << "the close did not end the connection";
     const std::string remote_bytes = read_file(remote_transcript);
 
-    EXPECT_EQ(piped_output, "Folivant book move:\nmove e7e5\n" + std::string(OUT_OF_BOOK) +
-                                "move b8c6\npong 1\nFolivant book move:\nmove e2e4\n");
+    EXPECT_EQ(without_notices(piped_output),
+              without_notices("Folivant book move:\nmove e7e5\n" + std::string(OUT_OF_BOOK) +
+                              "move b8c6\npong 1\nFolivant book move:\nmove e2e4\n"));
     EXPECT_EQ(piped_bytes, "xboard\nprotover 2\nnew\nforce\ne2e4\nforce\ne7e5\nforce\nd2d4\ngo\nping 1\nnew\nnew\n"
                            "force\ne2e4\n");
-    EXPECT_EQ(remote_output, piped_output);
+    EXPECT_EQ(without_notices(remote_output), without_notices(piped_output));
     EXPECT_EQ(remote_bytes, piped_bytes);
 }
 

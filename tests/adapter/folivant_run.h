@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/interface_run.h"
@@ -29,6 +31,30 @@ using namespace std::chrono_literals;
 constexpr auto REPLY_TIMEOUT = 20s;
 constexpr auto EXIT_TIMEOUT = 30s;
 constexpr std::string_view OUT_OF_BOOK = "Folivant is out of book moves. Redirecting to engine.\n";
+
+// folivant writes the out-of-book notice after it has passed the move or "go" to the engine,
+// so the engine's first lines can reach the interface before the notice. `text` with each
+// notice taken out, and how many there were, for comparisons that hold in either order.
+struct NoticeFree {
+    std::string text;
+    std::size_t notices;
+    bool operator==(const NoticeFree&) const = default;
+};
+
+inline NoticeFree without_notices(std::string text)
+{
+    std::size_t notices = 0;
+    for (std::size_t at = text.find(OUT_OF_BOOK); at != std::string::npos; at = text.find(OUT_OF_BOOK, at)) {
+        text.erase(at, OUT_OF_BOOK.size());
+        ++notices;
+    }
+    return {std::move(text), notices};
+}
+
+inline std::ostream& operator<<(std::ostream& out, const NoticeFree& value)
+{
+    return out << value.notices << " notice(s) besides:\n" << value.text;
+}
 
 // True while a process of that id exists and is not a zombie.
 inline bool process_alive(int pid)
