@@ -88,25 +88,6 @@ std::int32_t leaf_score(Board& board, const PieceMaps& maps)
     return v;
 }
 
-// The square sets of a depth-1 node, built at its first leaf and shared by all of them.
-struct LeafMaps {
-    PieceMaps maps;
-    bool built;
-};
-
-// The score of the leaf `child` that `move` played on `board` gave; its square sets follow
-// from the node's by the move.
-std::int32_t leaf_child_score(const Board& board, LeafMaps& node, const MoveNode& move, Board& child)
-{
-    if (!node.built) {
-        node.maps = piece_maps(board);
-        node.built = true;
-    }
-    PieceMaps maps = node.maps;
-    play_on_maps(maps, board, move, child);
-    return leaf_score(child, maps);
-}
-
 }  // namespace
 
 std::int32_t aspiration_half_width(std::uint32_t depth)
@@ -168,8 +149,6 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
     const MoveNode* best_node = list;
     NodeStatus status = NodeStatus::unsettled;
     PvLine child_line;
-    // The node's own square sets are those its leaves start from.
-    LeafMaps leaf_maps{maps, true};
 
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         if (at_root && move != list) {
@@ -178,13 +157,13 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
         }
         Board* child = make_move_copy(board, *move);
         tracking_do_counts(*move);
+        PieceMaps child_maps = maps;
+        play_on_maps(child_maps, board, *move, *child);
         std::int32_t v = 0;
         if (depth == 1) {
             child_line.count = 0;
-            v = -leaf_child_score(board, leaf_maps, *move, *child);
+            v = -leaf_score(*child, child_maps);
         } else {
-            PieceMaps child_maps = maps;
-            play_on_maps(child_maps, board, *move, *child);
             v = -search_node(*child, child_maps, -beta, -alpha, static_cast<std::uint16_t>(depth - 1), child_line);
         }
         if (v == -KING_CAPTURE) {
