@@ -97,6 +97,23 @@ void release_board(Board* board);
 // True when all 71 words agree.
 bool boards_equal(const Board& a, const Board& b);
 
+// The file a pawn on `file` lands on when it captures en passant under the board's en-passant
+// words, the left neighbour tried first; EP_NONE when it has no such capture. The taken pawn's
+// square is not looked at.
+inline std::uint32_t en_passant_landing_file(const Board& board, std::uint32_t file)
+{
+    if (board.ep_possible == 0) {
+        return EP_NONE;
+    }
+    if (file > 0 && board.ep_file == file - 1) {
+        return file - 1;
+    }
+    if (file < 7 && board.ep_file == file + 1) {
+        return file + 1;
+    }
+    return EP_NONE;
+}
+
 // The standard start position: every piece at home, White to move, all four castling rights,
 // no en passant.
 void set_start_position(Board& board);

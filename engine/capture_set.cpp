@@ -36,16 +36,8 @@ void push_promotions(MoveList& list, const Board& board, PieceCode pawn, std::ui
 void push_stale_en_passant(MoveList& list, const Board& board, PieceCode pawn, std::uint32_t from)
 {
     const bool white = pawn == WHITE_PAWN;
-    const std::uint32_t file = from / 8;
-    if (board.ep_possible == 0 || from % 8 != (white ? 4U : 3U)) {
-        return;
-    }
-    std::uint32_t to_file = 0;
-    if (file > 0 && board.ep_file == file - 1) {
-        to_file = file - 1;
-    } else if (file < 7 && board.ep_file == file + 1) {
-        to_file = file + 1;
-    } else {
+    const std::uint32_t to_file = en_passant_landing_file(board, from / 8);
+    if (to_file == EP_NONE || from % 8 != (white ? 4U : 3U)) {
         return;
     }
     const std::uint32_t to = square_index(to_file, white ? 5 : 2);

@@ -194,16 +194,8 @@ template <bool White, bool CapturesOnly>
 void push_en_passant(const Board& board, std::uint32_t from, ListBuilder& list)
 {
     constexpr std::int32_t forward = White ? 1 : -1;
-    const std::uint32_t file = from / 8;
-    if (board.ep_possible == 0) {
-        return;
-    }
-    std::uint32_t to_file = 0;
-    if (file > 0 && board.ep_file == file - 1) {
-        to_file = file - 1;
-    } else if (file < 7 && board.ep_file == file + 1) {
-        to_file = file + 1;
-    } else {
+    const std::uint32_t to_file = en_passant_landing_file(board, from / 8);
+    if (to_file == EP_NONE) {
         return;
     }
     const std::uint32_t to =

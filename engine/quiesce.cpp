@@ -236,7 +236,7 @@ bool en_passant_available(const Board& board, std::uint32_t side)
         if (board.squares[square_index(file, rank)] != pawn) {
             continue;
         }
-        if ((file > 0 && board.ep_file == file - 1) || (file < 7 && board.ep_file == file + 1)) {
+        if (en_passant_landing_file(board, file) != EP_NONE) {
             return true;
         }
     }
