@@ -31,16 +31,29 @@ constexpr std::int32_t PIECE_VALUES[13] = {0,           KING_VALUE,    QUEEN_VAL
                                            -BISHOP_VALUE, -KNIGHT_VALUE, -PAWN_VALUE};
 constexpr char PIECE_LETTERS[13] = {' ', 'K', 'Q', 'R', 'B', 'N', 'P', 'k', 'q', 'r', 'b', 'n', 'p'};
 
-// A king leaving its home square loses both rights; a two-file step is castling and brings
-// the rook along.
-void apply_castling(Board& copy, const MoveNode& move, std::uint32_t from, std::uint32_t to, bool white)
+// A king leaving its home square loses both rights of its side. `Words` is a board or its
+// words alone: both name the rights alike.
+template <typename Words>
+void clear_king_rights(Words& words, const MoveNode& move, std::uint32_t from, bool white)
+{
+    if (white) {
+        if (move.piece == WHITE_KING && from == E1) {
+            words.castle_white_kingside = 0;
+            words.castle_white_queenside = 0;
+        }
+    } else if (move.piece == BLACK_KING && from == E8) {
+        words.castle_black_kingside = 0;
+        words.castle_black_queenside = 0;
+    }
+}
+
+// A king's two-file step from its home square is castling and brings the rook along.
+void move_castling_rook(Board& copy, const MoveNode& move, std::uint32_t from, std::uint32_t to, bool white)
 {
     if (white) {
         if (move.piece != WHITE_KING || from != E1) {
             return;
         }
-        copy.castle_white_kingside = 0;
-        copy.castle_white_queenside = 0;
         if (to == G1) {
             copy.squares[H1] = EMPTY;
             copy.squares[F1] = WHITE_ROOK;
@@ -52,8 +65,6 @@ void apply_castling(Board& copy, const MoveNode& move, std::uint32_t from, std::
         if (move.piece != BLACK_KING || from != E8) {
             return;
         }
-        copy.castle_black_kingside = 0;
-        copy.castle_black_queenside = 0;
         if (to == G8) {
             copy.squares[H8] = EMPTY;
             copy.squares[F8] = BLACK_ROOK;
@@ -64,8 +75,10 @@ void apply_castling(Board& copy, const MoveNode& move, std::uint32_t from, std::
     }
 }
 
-// A double step beside an enemy pawn opens en passant on the pawn's file.
-void apply_double_step(Board& copy, const MoveNode& move)
+// A double step beside an enemy pawn opens en passant on the pawn's file. The neighbours are
+// on other files than the move's squares, so the board before or after the move answers alike.
+template <typename Words>
+void apply_double_step(Words& words, const Board& board, const MoveNode& move)
 {
     std::uint32_t file = move.to.file;
     PieceCode enemy_pawn;
@@ -79,10 +92,10 @@ void apply_double_step(Board& copy, const MoveNode& move)
     } else {
         return;
     }
-    if ((file > 0 && copy.squares[square_index(file - 1, rank)] == enemy_pawn) ||
-        (file < 7 && copy.squares[square_index(file + 1, rank)] == enemy_pawn)) {
-        copy.ep_possible = 1;
-        copy.ep_file = file;
+    if ((file > 0 && board.squares[square_index(file - 1, rank)] == enemy_pawn) ||
+        (file < 7 && board.squares[square_index(file + 1, rank)] == enemy_pawn)) {
+        words.ep_possible = 1;
+        words.ep_file = file;
     }
 }
 
@@ -100,7 +113,8 @@ constexpr std::array<std::uint8_t, BOARD_SQUARES> rights_squares()
 constexpr auto RIGHTS_SQUARES = rights_squares();
 
 // Leaving or landing on a corner ends the right of the rook that belongs there.
-void clear_corner_right(Board& copy, std::uint32_t square)
+template <typename Words>
+void clear_corner_right(Words& copy, std::uint32_t square)
 {
     if (((CORNERS >> square) & 1) == 0) {
         return;
@@ -152,6 +166,27 @@ PieceCode piece_of_letter(char letter)
 
 namespace {
 
+// The words `move` leaves behind on `words`, those of `board`, which may be the board before the
+// move or after its squares were changed.
+template <typename Words>
+[[gnu::always_inline]] inline void update_words(Words& words, const Board& board, const MoveNode& move,
+                                                std::uint32_t from, std::uint32_t to)
+{
+    const bool white = words.side_to_move == SIDE_WHITE;
+    words.side_to_move = white ? SIDE_BLACK : SIDE_WHITE;
+    words.ep_possible = 0;
+    words.ep_file = EP_NONE;
+    if ((RIGHTS_SQUARES[from] | RIGHTS_SQUARES[to]) != 0) {
+        clear_king_rights(words, move, from, white);
+        clear_corner_right(words, from);
+        clear_corner_right(words, to);
+    }
+    // A step of two ranks on one file: the index moves by 2 either way (to - from + 2 is 0 or 4).
+    if (((to - from + 2) & ~4U) == 0 && (move.piece == WHITE_PAWN || move.piece == BLACK_PAWN)) {
+        apply_double_step(words, board, move);
+    }
+}
+
 // Copy-make plays every move of both searches: kept in its callers without a call.
 [[gnu::always_inline]] inline void play_move(Board& board, const MoveNode& move)
 {
@@ -163,21 +198,13 @@ namespace {
     // other than `from` and `to`, so the two plain writes may come first.
     board.squares[from] = EMPTY;
     board.squares[to] = move.promotion != 0 ? move.promotion : move.piece;
-    board.side_to_move = white ? SIDE_BLACK : SIDE_WHITE;
-    board.ep_possible = 0;
-    board.ep_file = EP_NONE;
     if ((RIGHTS_SQUARES[from] | RIGHTS_SQUARES[to]) != 0) {
-        apply_castling(board, move, from, to, white);
-        clear_corner_right(board, from);
-        clear_corner_right(board, to);
+        move_castling_rook(board, move, from, to, white);
     }
     if (move.en_passant != 0) {
         board.squares[square_index(move.to.file, white ? 4 : 3)] = EMPTY;
     }
-    // A step of two ranks on one file: the index moves by 2 either way (to - from + 2 is 0 or 4).
-    if (((to - from + 2) & ~4U) == 0 && (move.piece == WHITE_PAWN || move.piece == BLACK_PAWN)) {
-        apply_double_step(board, move);
-    }
+    update_words(board, board, move, from, to);
 }
 
 }  // namespace
@@ -196,6 +223,21 @@ Board* make_move_copy(const Board& board, const MoveNode& move)
     Board* copy = copy_board(board);
     play_move(*copy, move);
     return copy;
+}
+
+BoardWords board_words(const Board& board)
+{
+    return {board.side_to_move,          board.castle_white_kingside, board.castle_white_queenside,
+            board.castle_black_kingside, board.castle_black_queenside, board.ep_possible,
+            board.ep_file};
+}
+
+BoardWords words_after_move(const Board& board, const MoveNode& move)
+{
+    BoardWords words = board_words(board);
+    update_words(words, board, move, square_index(move.from.file, move.from.rank),
+                 square_index(move.to.file, move.to.rank));
+    return words;
 }
 
 bool moves_other_squares(const MoveNode& move)

@@ -44,6 +44,18 @@ struct Board {
 };
 static_assert(sizeof(Board) == 284, "a board is 71 words");
 
+// The seven words of a board after its squares, under the board's own names and in its order.
+struct BoardWords {
+    std::uint32_t side_to_move;
+    std::uint32_t castle_white_kingside;
+    std::uint32_t castle_white_queenside;
+    std::uint32_t castle_black_kingside;
+    std::uint32_t castle_black_queenside;
+    std::uint32_t ep_possible;
+    std::uint32_t ep_file;
+};
+static_assert(sizeof(BoardWords) == sizeof(Board) - sizeof(Board::squares), "the words follow the squares");
+
 constexpr std::uint32_t square_index(std::uint32_t file, std::uint32_t rank) { return file * 8 + rank; }
 
 // The piece that starts on each square of rank 1 and rank 8, by file a..h.
@@ -83,6 +95,12 @@ Board* copy_board(const Board& board);
 // A new heap board holding the position after `move` is played on `board`; the caller
 // owns it and releases it with release_board. The move is not validated.
 Board* make_move_copy(const Board& board, const MoveNode& move);
+
+// The words of the board that make_move_copy(board, move) gives, without the copy.
+BoardWords words_after_move(const Board& board, const MoveNode& move);
+
+// The words of `board`.
+BoardWords board_words(const Board& board);
 
 // Plays `move` on `board` itself, changing it exactly as copy-make changes its copy.
 void play_move_in_place(Board& board, const MoveNode& move);

@@ -115,9 +115,7 @@ void evaluate_opening(const Board& board, const PieceMaps& maps, const PawnTerms
     eval_rook_files(maps, pawns);
     eval_queen_centralisation(maps, OPENING_QUEEN_CENTRALISATION);
     eval_king_safety(maps);
-    eval_targets();
     eval_development(board, maps, OPENING_EARLY_QUEEN_WEIGHT);
-    eval_mobility(OPENING_MOBILITY_WEIGHT);
 }
 
 void evaluate_middlegame(const Board& board, const PieceMaps& maps, const PawnTerms& pawns)
@@ -135,9 +133,7 @@ void evaluate_middlegame(const Board& board, const PieceMaps& maps, const PawnTe
         eval_queen_tropism(maps);
     }
     eval_king_safety(maps);
-    eval_targets();
     eval_development(board, maps, MIDDLEGAME_EARLY_QUEEN_WEIGHT);
-    eval_mobility(MIDDLEGAME_MOBILITY_WEIGHT);
 }
 
 void evaluate_endgame(const Board& board, const PieceMaps& maps, const PawnTerms& pawns)
@@ -156,8 +152,6 @@ void evaluate_endgame(const Board& board, const PieceMaps& maps, const PawnTerms
         eval_queen_tropism(maps);
     }
     eval_king_centralisation(ENDGAME_KING_CENTRALISATION);
-    eval_targets();
-    eval_mobility(ENDGAME_MOBILITY_WEIGHT);
 }
 
 void evaluate_late_endgame(const PieceMaps& maps, const PawnTerms& pawns)
@@ -174,8 +168,6 @@ void evaluate_late_endgame(const PieceMaps& maps, const PawnTerms& pawns)
         eval_queen_tropism(maps);
     }
     eval_king_centralisation(LATE_ENDGAME_KING_CENTRALISATION);
-    eval_targets();
-    eval_mobility(ENDGAME_MOBILITY_WEIGHT);
 }
 
 }  // namespace
@@ -184,9 +176,14 @@ void evaluate_late_endgame(const PieceMaps& maps, const PawnTerms& pawns)
 // search. The evaluation state must describe `board`.
 std::int32_t evaluate_position(const Board& board) { return evaluate_position(board, piece_maps(board)); }
 
+std::int32_t evaluate_position(const Board& board, const PieceMaps& maps)
+{
+    return evaluation_with_counts(position_terms(board, maps), board.side_to_move);
+}
+
 // The piece terms walk the square sets of `maps`, which hold the same pieces as the state's
 // lists whenever the state describes `board`.
-std::int32_t evaluate_position(const Board& board, const PieceMaps& maps)
+std::int32_t position_terms(const Board& board, const PieceMaps& maps)
 {
     const PawnTerms& pawns = pawn_terms(maps);
     copy_pawns_per_file(pawns);
@@ -210,7 +207,31 @@ std::int32_t evaluate_position(const Board& board, const PieceMaps& maps)
     default:
         break;
     }
-    return board.side_to_move == SIDE_WHITE ? eval_state.eval_accumulator : -eval_state.eval_accumulator;
+    return eval_state.eval_accumulator;
+}
+
+// Every phase but mating counts the targets and the mobility, with these weights by phase; the
+// sum does not depend on the order its terms are added in.
+struct CountWeights {
+    std::int32_t targets;
+    std::int32_t mobility;
+};
+constexpr CountWeights COUNT_WEIGHTS[PHASE_MATING + 1] = {{TARGET_WEIGHT, OPENING_MOBILITY_WEIGHT},
+                                                          {TARGET_WEIGHT, MIDDLEGAME_MOBILITY_WEIGHT},
+                                                          {TARGET_WEIGHT, ENDGAME_MOBILITY_WEIGHT},
+                                                          {TARGET_WEIGHT, ENDGAME_MOBILITY_WEIGHT},
+                                                          {0, 0}};
+
+std::int32_t evaluation_with_counts(std::int32_t position, std::uint32_t side_to_move)
+{
+    const GamePhase phase = search_state.game_phase;
+    const CountWeights weights = phase <= PHASE_MATING ? COUNT_WEIGHTS[phase] : CountWeights{0, 0};
+    const std::int32_t targets = static_cast<std::int32_t>(eval_state.white_target_count) -
+                                 static_cast<std::int32_t>(eval_state.black_target_count);
+    const std::int32_t moves = static_cast<std::int32_t>(eval_state.white_move_count) -
+                               static_cast<std::int32_t>(eval_state.black_move_count);
+    eval_state.eval_accumulator = position + weights.targets * targets + weights.mobility * moves;
+    return side_to_move == SIDE_WHITE ? eval_state.eval_accumulator : -eval_state.eval_accumulator;
 }
 
 // Recounts both sides' pawns per file.

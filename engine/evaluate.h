@@ -13,6 +13,15 @@ std::int32_t evaluate_position(const Board& board);
 // The same, from the square sets `maps` of `board`.
 std::int32_t evaluate_position(const Board& board, const PieceMaps& maps);
 
+// The terms of the evaluation that the mobility and target counts play no part in, from
+// White's view: they depend on the position, the phase and the state's king squares, home
+// flags, castled flags, promotions and material alone.
+std::int32_t position_terms(const Board& board, const PieceMaps& maps);
+
+// The whole evaluation from the side to move's view, from the `position` terms and the
+// counts the search last mapped.
+std::int32_t evaluation_with_counts(std::int32_t position, std::uint32_t side_to_move);
+
 // Recounts both sides' pawns per file from the pawn sets of `maps`.
 void count_pawns_per_file(const PieceMaps& maps);
 

@@ -9,11 +9,23 @@
 
 namespace {
 
-// Set in every key's last word, so that no key matches a slot that was never filled (all zero).
+// Set in every key's packed word, so that no key matches a slot that was never filled (all zero).
 constexpr std::uint64_t KEPT = std::uint64_t{1} << 63;
-// The packed word holds the en-passant file in bits 8 to 15 and the phase in bits 16 to 31.
-constexpr GamePhase PHASE_LIMIT = 1U << 16;
-static_assert(EP_NONE < 256);
+// The packed word: the board's flags in bits 0-5 and 32-37, the en-passant file from bit 8, the
+// phase from bit 12, the home and castled flags in bits 16-24 and 48-56.
+constexpr std::uint32_t EP_FILE_SHIFT = 8;
+constexpr std::uint32_t PHASE_SHIFT = 12;
+constexpr std::uint32_t STATE_FLAGS_SHIFT = 16;
+constexpr GamePhase PHASE_LIMIT = 1U << 3;
+static_assert(EP_NONE < 16);
+// Two flags of 0 or 1 read as one word set only these bits.
+constexpr std::uint64_t FLAG_BITS = 0x0000000100000001ULL;
+// The pawn and promotion counters are kept two to a word up to this value.
+constexpr std::uint32_t COUNTER_LIMIT = 1U << 16;
+
+static_assert(offsetof(EvalState, black_home) == offsetof(EvalState, white_home) + sizeof(EvalState::white_home));
+static_assert(offsetof(EvalState, black_castled) == offsetof(EvalState, white_castled) + sizeof(std::uint32_t));
+static_assert(sizeof(EvalState::white_home) == 4 * sizeof(std::uint64_t));
 
 // The slots, taken at the first call; false when they could not be had. They are zeroed
 // (every slot empty) and kept for the life of the program.
@@ -21,41 +33,89 @@ bool have_slots()
 {
     if (!leaf_cache.asked) {
         leaf_cache.asked = true;
-        leaf_cache.slots = static_cast<LeafSlot*>(std::calloc(LEAF_SLOTS, sizeof(LeafSlot)));
+        constexpr std::size_t BYTES = std::size_t{LEAF_SLOTS} * sizeof(LeafSlot);
+        leaf_cache.slots = static_cast<LeafSlot*>(std::aligned_alloc(alignof(LeafSlot), BYTES));
+        if (leaf_cache.slots != nullptr) {
+            std::memset(static_cast<void*>(leaf_cache.slots), 0, BYTES);
+        }
     }
     return leaf_cache.slots != nullptr;
 }
 
-std::uint64_t pair(std::int32_t low, std::int32_t high)
+std::uint64_t pair(std::uint32_t low, std::uint32_t high) { return low | static_cast<std::uint64_t>(high) << 32; }
+
+// Flags of 0 or 1 read two to a word: the words shifted by 0, `step`, 2 `step`, ... fill
+// distinct bits and pack without a loss; `flags_or` gathers every bit to check that no word
+// holds more.
+template <std::size_t N>
+std::uint64_t packed_flags(const void* first, std::uint32_t step, std::uint64_t& flags_or)
 {
-    return static_cast<std::uint32_t>(low) | static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32;
+    std::uint64_t words[N];
+    std::memcpy(words, first, sizeof words);
+    std::uint64_t packed = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        flags_or |= words[i];
+        packed |= words[i] << (i * step);
+    }
+    return packed;
+}
+
+// The state's home and castled flags packed into bits 0-8 and 32-40 in the phases whose
+// evaluation reads them (the development term), else 0; `flags_or` as for packed_flags.
+std::uint64_t state_flags(std::uint64_t& flags_or)
+{
+    if (search_state.game_phase != PHASE_OPENING && search_state.game_phase != PHASE_MIDDLEGAME) {
+        return 0;
+    }
+    return packed_flags<8>(eval_state.white_home, 1, flags_or) |
+           packed_flags<1>(&eval_state.white_castled, 1, flags_or) << 8;
+}
+
+// True when the state's king squares are the squares of the board's one king of each side: the
+// key's squares then name them.
+bool kings_agree(const PieceMaps& maps)
+{
+    const SquareNode& white = eval_state.white_king;
+    const SquareNode& black = eval_state.black_king;
+    if ((white.file | white.rank | black.file | black.rank) >= 8) {
+        return false;
+    }
+    return maps.by_code[WHITE_KING] == SquareSet{1} << square_index(white.file, white.rank) &&
+           maps.by_code[BLACK_KING] == SquareSet{1} << square_index(black.file, black.rank);
 }
 
 }  // namespace
 
 bool make_leaf_key(const Board& board, const PieceMaps& maps, LeafKey& key)
 {
-    // The six flags, two to a word: with each flag 0 or 1 only bits 0 and 32 of a word can be
-    // set, so the words shifted by 0, 2 and 4 fill distinct bits and pack without a loss.
-    constexpr std::uint64_t FLAG_BITS = 0x0000000100000001ULL;
-    std::uint64_t flags[3];
-    std::memcpy(flags, reinterpret_cast<const unsigned char*>(&board) + offsetof(Board, side_to_move), sizeof flags);
-    const std::uint64_t flags_or = flags[0] | flags[1] | flags[2];
-    if (maps.by_code[EMPTY] != 0 || (flags_or & ~FLAG_BITS) != 0 || board.ep_file > EP_NONE ||
-        search_state.game_phase >= PHASE_LIMIT || !have_slots()) {
+    return make_leaf_key(board_words(board), maps, key);
+}
+
+bool make_leaf_key(const BoardWords& words, const PieceMaps& maps, LeafKey& key)
+{
+    std::uint64_t flags_or = 0;
+    const std::uint64_t board_flags = packed_flags<3>(&words, 2, flags_or);
+    const std::uint64_t home_flags = state_flags(flags_or);
+    const auto white_pawns = static_cast<std::uint32_t>(eval_state.white_pawns);
+    const auto black_pawns = static_cast<std::uint32_t>(eval_state.black_pawns);
+    const auto white_promotions = static_cast<std::uint32_t>(eval_state.white_promotions);
+    const auto black_promotions = static_cast<std::uint32_t>(eval_state.black_promotions);
+    if (maps.by_code[EMPTY] != 0 || (flags_or & ~FLAG_BITS) != 0 || words.ep_file > EP_NONE ||
+        search_state.game_phase >= PHASE_LIMIT ||
+        (white_pawns | black_pawns | white_promotions | black_promotions) >= COUNTER_LIMIT || !kings_agree(maps) ||
+        !have_slots()) {
         return false;
     }
     const SquareSet(&by_code)[BLACK_PAWN + 1] = maps.by_code;
-    key.words[0] = maps.occupied;
-    key.words[1] = by_code[1] | by_code[3] | by_code[5] | by_code[7] | by_code[9] | by_code[11];
-    key.words[2] = by_code[2] | by_code[3] | by_code[6] | by_code[7] | by_code[10] | by_code[11];
-    key.words[3] = by_code[4] | by_code[5] | by_code[6] | by_code[7] | by_code[12];
-    key.words[4] = by_code[8] | by_code[9] | by_code[10] | by_code[11] | by_code[12];
-    key.words[5] = pair(eval_state.root_material_diff, eval_state.root_material_total);
-    key.words[6] = pair(eval_state.material_diff_change, eval_state.material_total_change);
-    key.words[7] = pair(eval_state.white_pawns, eval_state.black_pawns);
-    key.words[8] = flags[0] | flags[1] << 2 | flags[2] << 4 | std::uint64_t{board.ep_file} << 8 |
-                   std::uint64_t{search_state.game_phase} << 16 | KEPT;
+    key.words[0] = by_code[1] | by_code[3] | by_code[5] | by_code[7] | by_code[9] | by_code[11];
+    key.words[1] = by_code[2] | by_code[3] | by_code[6] | by_code[7] | by_code[10] | by_code[11];
+    key.words[2] = by_code[4] | by_code[5] | by_code[6] | by_code[7] | by_code[12];
+    key.words[3] = by_code[8] | by_code[9] | by_code[10] | by_code[11] | by_code[12];
+    key.words[4] = pair(static_cast<std::uint32_t>(eval_state.root_material_diff + eval_state.material_diff_change),
+                        static_cast<std::uint32_t>(eval_state.root_material_total + eval_state.material_total_change));
+    key.words[5] = board_flags | std::uint64_t{words.ep_file} << EP_FILE_SHIFT |
+                   std::uint64_t{search_state.game_phase} << PHASE_SHIFT | home_flags << STATE_FLAGS_SHIFT | KEPT;
+    key.words[6] = pair(white_pawns | black_pawns << 16, white_promotions | black_promotions << 16);
     return true;
 }
 
@@ -67,8 +127,8 @@ LeafSlot& leaf_slot(const LeafKey& key)
     constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15ULL;
     constexpr std::uint64_t MIX_TOO = 0xD6E8FEB86659FD93ULL;
     const std::uint64_t* const w = key.words;
-    const std::uint64_t first = w[0] ^ std::rotl(w[2], 21) ^ std::rotl(w[4], 42) ^ w[6] ^ std::rotl(w[8], 11);
-    const std::uint64_t second = w[1] ^ std::rotl(w[3], 21) ^ std::rotl(w[5], 42) ^ std::rotl(w[7], 53);
+    const std::uint64_t first = w[0] ^ std::rotl(w[2], 21) ^ std::rotl(w[4], 42) ^ std::rotl(w[6], 11);
+    const std::uint64_t second = w[1] ^ std::rotl(w[3], 21) ^ std::rotl(w[5], 42);
     const std::uint64_t hash = (first * MIX + second) * MIX_TOO;
     return leaf_cache.slots[hash >> (64 - LEAF_SLOT_BITS)];
 }

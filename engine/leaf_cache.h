@@ -1,30 +1,40 @@
 #pragma once
-// Values of capture-search leaves kept by everything they depend on: the position (every
-// square's code and the words of its record), the material counters of the evaluation state
-// and the game phase. A leaf met again, by another order of the same moves, takes its value from
-// here instead of searching it again.
+// Values of leaves kept by everything they depend on: the position (every square's code and the
+// words of its record), the material, pawn and promotion counters of the evaluation state, its
+// home and castled flags where the phase's evaluation reads them, and the game phase; the
+// state's king squares must be the board's. A leaf met again, by another order of the
+// same moves, takes its capture-search value and its position terms from here instead of working
+// them out again.
 
 #include <cstdint>
 
 #include "engine/board.h"
 #include "engine/piece_maps.h"
 
-// The words of a key: the occupied squares; for each of the four bits of a piece code, the
-// squares whose code has that bit (together they name every square's code); the six material
-// counters two to a word; the board's words packed, with the game phase.
-constexpr std::uint32_t LEAF_KEY_WORDS = 9;
+// The words of a key: for each of the four bits of a piece code, the squares whose code has that
+// bit (together they name every square's code, and an empty square is one with none); the
+// material balance and total; the board's words packed with the phase, the home and castled
+// flags; the pawn and promotion counters.
+constexpr std::uint32_t LEAF_KEY_WORDS = 7;
 static_assert(BLACK_PAWN < 16);
 
 struct LeafKey {
     std::uint64_t words[LEAF_KEY_WORDS];
 };
 
-struct LeafSlot {
+// What a slot holds for a position whose position terms were never asked for.
+constexpr std::int32_t POSITION_UNKNOWN = INT32_MIN;
+
+// A key and its values in one cache line: the capture-search value of the leaf and the
+// position terms of its evaluation (White's view), or POSITION_UNKNOWN.
+struct alignas(64) LeafSlot {
     LeafKey key;
     std::int32_t value;
+    std::int32_t position;
 };
+static_assert(sizeof(LeafSlot) == 64, "a slot is one cache line");
 
-// 2.6 MB of slots: a larger table keeps more leaves but spends more time waiting for memory
+// 2 MB of slots: a larger table keeps more leaves but spends more time waiting for memory
 // than the leaves it keeps save.
 constexpr std::uint32_t LEAF_SLOT_BITS = 15;
 constexpr std::uint32_t LEAF_SLOTS = 1U << LEAF_SLOT_BITS;
@@ -36,16 +46,20 @@ struct LeafCache {
     bool asked;
 };
 
-// The key of the leaf `board` with the square sets `maps`; false when the board holds a code or
-// a word outside what a position of play holds, or when there are no slots (such a leaf is
-// not kept).
+// The key of the leaf `board` with the square sets `maps`; false when the board or the
+// evaluation state holds a code, a word or a counter outside what a position of play holds,
+// when the state's king squares are not the board's one king of each side, or when there are
+// no slots (such a leaf is not kept).
 bool make_leaf_key(const Board& board, const PieceMaps& maps, LeafKey& key);
 
-// The slot of `key`: it holds the key's value when slot_holds says so, and takes a new value
+// The same for the board whose words are `words` and whose square sets are `maps`.
+bool make_leaf_key(const BoardWords& words, const PieceMaps& maps, LeafKey& key);
+
+// The slot of `key`: it holds the key's values when slot_holds says so, and takes new values
 // (with the key) by assignment.
 LeafSlot& leaf_slot(const LeafKey& key);
 
-// True when `slot` holds the value of `key`.
+// True when `slot` holds the values of `key`.
 bool slot_holds(const LeafSlot& slot, const LeafKey& key);
 
 // Gives the slots back and forgets every kept value, as at start-up: the next leaf takes fresh

@@ -22,22 +22,27 @@ PieceMaps piece_maps(const Board& board);
 // piece's goes to the empty code's set.
 constexpr std::uint32_t code_set_of(PieceCode code) { return code <= BLACK_PAWN ? code : EMPTY; }
 
-// Turns `maps`, the square sets of `board`, into those of `child`, the board that `move` played
-// on `board` gave: changed where the move's squares changed, built afresh after castling or en
-// passant. Kept in its callers, the nodes of both searches, without a call.
-inline void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& move, const Board& child)
+// True when the square sets after `move` follow from the move's own two squares: a king's
+// two-file step (castling brings a rook along), en passant (it empties a third square) and a
+// move that lands where it starts or places nothing are built afresh instead.
+inline bool maps_follow_move(const MoveNode& move)
 {
     const std::uint32_t from = square_index(move.from.file, move.from.rank);
     const std::uint32_t to = square_index(move.to.file, move.to.rank);
     const PieceCode placed = move.promotion != EMPTY ? move.promotion : move.piece;
-    // A king's two-file step, castling, brings a rook along; en passant empties a third square.
-    // Any other king step moves the king alone. `step` is 0 or 32 exactly for a two-file step.
+    // `step` is 0 or 32 exactly for a two-file step.
     const std::uint32_t step = to + 16 - from;
     const bool castles = (move.piece == WHITE_KING || move.piece == BLACK_KING) && (step & ~32U) == 0;
-    if (move.en_passant != 0 || castles || from == to || placed == EMPTY) {
-        maps = piece_maps(child);
-        return;
-    }
+    return move.en_passant == 0 && !castles && from != to && placed != EMPTY;
+}
+
+// Turns `maps`, the square sets of `board`, into those after `move`, one that maps_follow_move
+// allows.
+inline void play_plain_move_on_maps(PieceMaps& maps, const Board& board, const MoveNode& move)
+{
+    const std::uint32_t from = square_index(move.from.file, move.from.rank);
+    const std::uint32_t to = square_index(move.to.file, move.to.rank);
+    const PieceCode placed = move.promotion != EMPTY ? move.promotion : move.piece;
     // An empty square is in no set, so clearing its bit from the empty code's set changes nothing.
     const SquareSet from_bit = SquareSet{1} << from;
     const SquareSet to_bit = SquareSet{1} << to;
@@ -45,6 +50,17 @@ inline void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& mo
     maps.by_code[code_set_of(board.squares[to])] &= ~to_bit;
     maps.by_code[code_set_of(placed)] |= to_bit;
     maps.occupied = (maps.occupied & ~from_bit) | to_bit;
+}
+
+// Turns `maps`, the square sets of `board`, into those of `child`, the board that `move` played
+// on `board` gave. Kept in its callers, the nodes of both searches, without a call.
+inline void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& move, const Board& child)
+{
+    if (maps_follow_move(move)) {
+        play_plain_move_on_maps(maps, board, move);
+    } else {
+        maps = piece_maps(child);
+    }
 }
 
 // The six pieces of the side whose king is `side_king`.

@@ -413,8 +413,6 @@ std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32
 // with the same counters and phase takes the value kept for it then.
 std::int32_t quiesce_leaf(Board& board) { return quiesce_leaf(board, piece_maps(board)); }
 
-namespace {
-
 std::int32_t search_leaf(Board& board, const PieceMaps& maps)
 {
     const bool threatened = opponent_threatens_capture(board, maps);
@@ -431,8 +429,6 @@ std::int32_t search_leaf(Board& board, const PieceMaps& maps)
     return best_through_ordered_moves(board, maps, threatened);
 }
 
-}  // namespace
-
 std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps)
 {
     LeafKey key;
@@ -444,7 +440,7 @@ std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps)
         return slot.value;
     }
     const std::int32_t value = search_leaf(board, maps);
-    slot = {key, value};
+    slot = {key, value, POSITION_UNKNOWN};
     return value;
 }
 

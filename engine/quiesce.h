@@ -21,6 +21,8 @@ struct QuietHint {
 std::int32_t quiesce_leaf(Board& board);
 // The same, from the square sets `maps` of `board`.
 std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps);
+// The value quiesce_leaf gives, worked out afresh: no value kept is read or stored.
+std::int32_t search_leaf(Board& board, const PieceMaps& maps);
 std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth);
 std::int32_t material_score(const Board& board);
 void material_do_move(const MoveNode& move);

@@ -6,6 +6,7 @@
 #include "engine/engine_state.h"
 #include "engine/eval_state.h"
 #include "engine/evaluate.h"
+#include "engine/leaf_cache.h"
 #include "engine/legality.h"
 #include "engine/move_gen.h"
 #include "engine/ordering.h"
@@ -79,13 +80,76 @@ void store_best_move(const MoveNode& move)
     best.next = nullptr;
 }
 
+// The score of a leaf kept in `slot`, which holds its capture-search value: KING_CAPTURE alone,
+// or the value with the evaluation added, whose position terms are worked out on `board` the
+// first time they are asked for and kept in the slot.
+std::int32_t score_from_slot(LeafSlot& slot, const Board& board, const PieceMaps& maps)
+{
+    if (slot.value == KING_CAPTURE) {
+        return KING_CAPTURE;
+    }
+    if (slot.position == POSITION_UNKNOWN) {
+        slot.position = position_terms(board, maps);
+    }
+    return slot.value + evaluation_with_counts(slot.position, board.side_to_move);
+}
+
+// A leaf's score: the capture search's value with the evaluation added, or KING_CAPTURE.
 std::int32_t leaf_score(Board& board, const PieceMaps& maps)
 {
-    std::int32_t v = quiesce_leaf(board, maps);
-    if (v != KING_CAPTURE) {
-        v += evaluate_position(board, maps);
+    LeafKey key;
+    if (!make_leaf_key(board, maps, key)) {
+        const std::int32_t v = search_leaf(board, maps);
+        return v == KING_CAPTURE ? v : v + evaluate_position(board, maps);
     }
-    return v;
+    LeafSlot& slot = leaf_slot(key);
+    if (!slot_holds(slot, key)) {
+        slot = {key, search_leaf(board, maps), POSITION_UNKNOWN};
+    }
+    return score_from_slot(slot, board, maps);
+}
+
+// The score of the leaf `move` leads to, played on a copy of `board`, whose square sets are `maps`.
+std::int32_t leaf_score_on_copy(const Board& board, const PieceMaps& maps, const MoveNode& move)
+{
+    Board* child = make_move_copy(board, move);
+    PieceMaps child_maps = maps;
+    play_on_maps(child_maps, board, move, *child);
+    const std::int32_t score = leaf_score(*child, child_maps);
+    release_board(child);
+    return score;
+}
+
+// The score of the leaf `move` leads to from `board`, whose square sets are `maps`. The leaf's
+// key needs only its square sets and words, so a leaf whose slot holds both its values is
+// scored without a board of its own; any other is played on a copy.
+std::int32_t child_leaf_score(const Board& board, const PieceMaps& maps, const MoveNode& move)
+{
+    if (!maps_follow_move(move)) {
+        return leaf_score_on_copy(board, maps, move);
+    }
+    PieceMaps child_maps = maps;
+    play_plain_move_on_maps(child_maps, board, move);
+    const BoardWords words = words_after_move(board, move);
+    LeafKey key;
+    if (!make_leaf_key(words, child_maps, key)) {
+        return leaf_score_on_copy(board, maps, move);
+    }
+    LeafSlot& slot = leaf_slot(key);
+    const bool held = slot_holds(slot, key);
+    if (held && slot.value == KING_CAPTURE) {
+        return KING_CAPTURE;
+    }
+    if (held && slot.position != POSITION_UNKNOWN) {
+        return slot.value + evaluation_with_counts(slot.position, words.side_to_move);
+    }
+    Board* child = make_move_copy(board, move);
+    if (!held) {
+        slot = {key, search_leaf(*child, child_maps), POSITION_UNKNOWN};
+    }
+    const std::int32_t score = score_from_slot(slot, *child, child_maps);
+    release_board(child);
+    return score;
 }
 
 }  // namespace
@@ -155,16 +219,17 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
             search_state.follow_predicted_pv = 0;
             search_state.follow_previous_pv = 0;
         }
-        Board* child = make_move_copy(board, *move);
         tracking_do_counts(*move);
-        PieceMaps child_maps = maps;
-        play_on_maps(child_maps, board, *move, *child);
         std::int32_t v = 0;
         if (depth == 1) {
             child_line.count = 0;
-            v = -leaf_score(*child, child_maps);
+            v = -child_leaf_score(board, maps, *move);
         } else {
+            Board* child = make_move_copy(board, *move);
+            PieceMaps child_maps = maps;
+            play_on_maps(child_maps, board, *move, *child);
             v = -search_node(*child, child_maps, -beta, -alpha, static_cast<std::uint16_t>(depth - 1), child_line);
+            release_board(child);
         }
         if (v == -KING_CAPTURE) {
             if (status == NodeStatus::unsettled) {
@@ -175,7 +240,6 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
             }
         }
         tracking_undo_counts(*move);
-        release_board(child);
 
         if (status == NodeStatus::mated || status == NodeStatus::stalemate) {
             free_move_list(&list);
