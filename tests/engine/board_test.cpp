@@ -91,6 +91,10 @@ TEST(CopyMake, GivesThePositionAfterTheMove)
         const Board before = board_from_fen(c.before);
         Board* after = make_move_copy(before, move_on(before, c.move));
         EXPECT_TRUE(boards_equal(*after, board_from_fen(c.after))) << c.name;
+        // The words alone, worked out without the copy, are the copy's.
+        const BoardWords words = words_after_move(before, move_on(before, c.move));
+        const BoardWords copied = board_words(*after);
+        EXPECT_EQ(std::memcmp(&words, &copied, sizeof words), 0) << c.name;
         release_board(after);
     }
 }

@@ -1,12 +1,13 @@
-// A leaf's key packs the board's flags, en-passant file and the phase into one word: every one
-// of them must still tell two leaves apart, and a record a position of play cannot hold must
-// not be kept at all.
+// A leaf's key packs the board's flags, en-passant file, the phase and the evaluation state's
+// counters and flags into a few words: every one of them must still tell two leaves apart, and
+// a record or state a position of play cannot hold must not be kept at all.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "engine/engine_state.h"
+#include "engine/eval_state.h"
 #include "engine/leaf_cache.h"
 #include "engine/search_types.h"
 #include "tests/support/fen.h"
@@ -25,8 +26,23 @@ bool same_key(const LeafKey& a, const LeafKey& b)
 
 class LeafKeyTest : public ::testing::Test {
 protected:
-    void SetUp() override { search_state.game_phase = PHASE_MIDDLEGAME; }
-    void TearDown() override { search_state.game_phase = PHASE_OPENING; }
+    void SetUp() override
+    {
+        search_state.game_phase = PHASE_MIDDLEGAME;
+        prepare_eval_state(board);
+    }
+    void TearDown() override
+    {
+        release_eval_state();
+        search_state.game_phase = PHASE_OPENING;
+    }
+
+    // Builds the state for the board afresh.
+    void restate()
+    {
+        release_eval_state();
+        prepare_eval_state(board);
+    }
 
     // A position with every castling right and no en passant, so each flag can be turned on
     // and off on its own.
@@ -62,6 +78,38 @@ TEST_F(LeafKeyTest, EveryFlagFilePhaseAndSetTellsLeavesApart)
         ASSERT_TRUE(make_leaf_key(changed, piece_maps(changed), key)) << change.name;
         EXPECT_FALSE(same_key(base, key)) << change.name;
     }
+    // The same board reached along another line: the state's counters and flags differ.
+    struct StateChange {
+        const char* name;
+        std::int32_t* field;
+        std::int32_t by;
+    };
+    const StateChange state_changes[] = {
+        {"balance and total alike", &eval_state.material_diff_change, 100},
+        {"total alone", &eval_state.material_total_change, 200},
+        {"white pawns", &eval_state.white_pawns, 1},
+        {"black pawns", &eval_state.black_pawns, -1},
+        {"white promotions", &eval_state.white_promotions, 1},
+        {"black promotions", &eval_state.black_promotions, 2},
+    };
+    for (const StateChange& change : state_changes) {
+        *change.field += change.by;
+        if (change.field == &eval_state.material_diff_change) {
+            eval_state.material_total_change += change.by;
+        }
+        LeafKey key{};
+        ASSERT_TRUE(make_leaf_key(board, piece_maps(board), key)) << change.name;
+        EXPECT_FALSE(same_key(base, key)) << change.name;
+        restate();
+    }
+    for (std::uint32_t* flag : {&eval_state.white_home[1], &eval_state.black_home[7], &eval_state.white_castled,
+                                &eval_state.black_castled}) {
+        *flag ^= 1;
+        LeafKey key{};
+        ASSERT_TRUE(make_leaf_key(board, piece_maps(board), key));
+        EXPECT_FALSE(same_key(base, key)) << "home or castled flag " << (flag - eval_state.white_home);
+        *flag ^= 1;
+    }
     for (GamePhase phase : {PHASE_OPENING, PHASE_ENDGAME, PHASE_LATE_ENDGAME, PHASE_MATING}) {
         search_state.game_phase = phase;
         LeafKey key{};
@@ -88,6 +136,14 @@ TEST_F(LeafKeyTest, RecordsOutsidePlayAreNotKept)
         LeafKey key{};
         EXPECT_FALSE(make_leaf_key(changed, piece_maps(changed), key)) << change.name;
     }
+    // A state that does not describe the board: a king elsewhere than the board's, a home flag
+    // neither 0 nor 1.
+    eval_state.black_king.file = 3;
+    LeafKey key{};
+    EXPECT_FALSE(make_leaf_key(board, piece_maps(board), key)) << "black king elsewhere";
+    restate();
+    eval_state.white_home[0] = 2;
+    EXPECT_FALSE(make_leaf_key(board, piece_maps(board), key)) << "home flag of 2";
 }
 
 }  // namespace
