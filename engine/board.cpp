@@ -166,6 +166,16 @@ PieceCode piece_of_letter(char letter)
 
 namespace {
 
+// True when the move leaves or lands on a square whose move touches a castling right.
+bool touches_rights(std::uint32_t from, std::uint32_t to) { return (RIGHTS_SQUARES[from] | RIGHTS_SQUARES[to]) != 0; }
+
+// A pawn's step of two ranks on one file: the index moves by 2 either way (to - from + 2 is 0
+// or 4).
+bool double_step(const MoveNode& move, std::uint32_t from, std::uint32_t to)
+{
+    return ((to - from + 2) & ~4U) == 0 && (move.piece == WHITE_PAWN || move.piece == BLACK_PAWN);
+}
+
 // The words `move` leaves behind on `words`, those of `board`, which may be the board before the
 // move or after its squares were changed.
 template <typename Words>
@@ -176,13 +186,12 @@ template <typename Words>
     words.side_to_move = white ? SIDE_BLACK : SIDE_WHITE;
     words.ep_possible = 0;
     words.ep_file = EP_NONE;
-    if ((RIGHTS_SQUARES[from] | RIGHTS_SQUARES[to]) != 0) {
+    if (touches_rights(from, to)) {
         clear_king_rights(words, move, from, white);
         clear_corner_right(words, from);
         clear_corner_right(words, to);
     }
-    // A step of two ranks on one file: the index moves by 2 either way (to - from + 2 is 0 or 4).
-    if (((to - from + 2) & ~4U) == 0 && (move.piece == WHITE_PAWN || move.piece == BLACK_PAWN)) {
+    if (double_step(move, from, to)) {
         apply_double_step(words, board, move);
     }
 }
@@ -238,6 +247,13 @@ BoardWords words_after_move(const Board& board, const MoveNode& move)
     update_words(words, board, move, square_index(move.from.file, move.from.rank),
                  square_index(move.to.file, move.to.rank));
     return words;
+}
+
+bool move_turns_words_only(const MoveNode& move)
+{
+    const std::uint32_t from = square_index(move.from.file, move.from.rank);
+    const std::uint32_t to = square_index(move.to.file, move.to.rank);
+    return !touches_rights(from, to) && !double_step(move, from, to);
 }
 
 bool moves_other_squares(const MoveNode& move)

@@ -99,6 +99,11 @@ Board* make_move_copy(const Board& board, const MoveNode& move);
 // The words of the board that make_move_copy(board, move) gives, without the copy.
 BoardWords words_after_move(const Board& board, const MoveNode& move);
 
+// True when the words after `move` are those before it with the side to move turned and en
+// passant closed: the move leaves and lands on no square of a castling right and is no pawn's
+// double step.
+bool move_turns_words_only(const MoveNode& move);
+
 // The words of `board`.
 BoardWords board_words(const Board& board);
 

@@ -1,5 +1,6 @@
 #include "engine/leaf_cache.h"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdlib>
@@ -18,6 +19,11 @@ constexpr std::uint32_t PHASE_SHIFT = 12;
 constexpr std::uint32_t STATE_FLAGS_SHIFT = 16;
 constexpr GamePhase PHASE_LIMIT = 1U << 3;
 static_assert(EP_NONE < 16);
+// The side to move's bit, the en-passant flag's bit and the en-passant file's bits of the packed
+// board words.
+constexpr std::uint64_t SIDE_BIT = 1;
+constexpr std::uint64_t EP_OPEN_BIT = std::uint64_t{1} << 36;
+constexpr std::uint64_t EP_FILE_BITS = std::uint64_t{15} << EP_FILE_SHIFT;
 // Two flags of 0 or 1 read as one word set only these bits.
 constexpr std::uint64_t FLAG_BITS = 0x0000000100000001ULL;
 // The pawn and promotion counters are kept two to a word up to this value.
@@ -71,55 +77,104 @@ std::uint64_t state_flags(std::uint64_t& flags_or)
            packed_flags<1>(&eval_state.white_castled, 1, flags_or) << 8;
 }
 
-// True when the state's king squares are the squares of the board's one king of each side: the
-// key's squares then name them.
-bool kings_agree(const PieceMaps& maps)
+// True when the state's king squares are the squares of the board's one king of each side, the
+// sets `white` and `black`: the key's squares then name them.
+bool kings_agree(SquareSet white, SquareSet black)
 {
-    const SquareNode& white = eval_state.white_king;
-    const SquareNode& black = eval_state.black_king;
-    if ((white.file | white.rank | black.file | black.rank) >= 8) {
+    const SquareNode& white_king = eval_state.white_king;
+    const SquareNode& black_king = eval_state.black_king;
+    if ((white_king.file | white_king.rank | black_king.file | black_king.rank) >= 8) {
         return false;
     }
-    return maps.by_code[WHITE_KING] == SquareSet{1} << square_index(white.file, white.rank) &&
-           maps.by_code[BLACK_KING] == SquareSet{1} << square_index(black.file, black.rank);
+    return white == SquareSet{1} << square_index(white_king.file, white_king.rank) &&
+           black == SquareSet{1} << square_index(black_king.file, black_king.rank);
 }
+
+// For each code (masked to four bits), all squares in the planes of the bits it has.
+constexpr PieceCode CODE_MASK = 15;
+constexpr std::array<std::array<SquareSet, 4>, 16> code_bits()
+{
+    std::array<std::array<SquareSet, 4>, 16> table{};
+    for (PieceCode code = 0; code < 16; ++code) {
+        for (std::uint32_t bit = 0; bit < 4; ++bit) {
+            table[code][bit] = ((code >> bit) & 1) != 0 ? ~SquareSet{0} : 0;
+        }
+    }
+    return table;
+}
+constexpr auto CODE_BITS = code_bits();
 
 }  // namespace
 
-bool make_leaf_key(const Board& board, const PieceMaps& maps, LeafKey& key)
-{
-    return make_leaf_key(board_words(board), maps, key);
-}
-
-bool make_leaf_key(const BoardWords& words, const PieceMaps& maps, LeafKey& key)
+bool make_board_key(const BoardWords& words, const PieceMaps& maps, BoardKey& key)
 {
     std::uint64_t flags_or = 0;
     const std::uint64_t board_flags = packed_flags<3>(&words, 2, flags_or);
+    if (maps.by_code[EMPTY] != 0 || (flags_or & ~FLAG_BITS) != 0 || words.ep_file > EP_NONE) {
+        return false;
+    }
+    const SquareSet(&by_code)[BLACK_PAWN + 1] = maps.by_code;
+    key.planes[0] = by_code[1] | by_code[3] | by_code[5] | by_code[7] | by_code[9] | by_code[11];
+    key.planes[1] = by_code[2] | by_code[3] | by_code[6] | by_code[7] | by_code[10] | by_code[11];
+    key.planes[2] = by_code[4] | by_code[5] | by_code[6] | by_code[7] | by_code[12];
+    key.planes[3] = by_code[8] | by_code[9] | by_code[10] | by_code[11] | by_code[12];
+    key.words = board_flags | std::uint64_t{words.ep_file} << EP_FILE_SHIFT;
+    return true;
+}
+
+bool board_key_after_move(const BoardKey& before, const Board& board, const MoveNode& move, BoardKey& after)
+{
+    const PieceCode placed = move.promotion != EMPTY ? move.promotion : move.piece;
+    if (!maps_follow_move(move) || !move_turns_words_only(move) || placed > BLACK_PAWN) {
+        return false;
+    }
+    // The move empties `from` and puts the placed code on `to` over whatever stood there: a
+    // plane changes on a square where the old and the new code differ in its bit.
+    const std::uint32_t from = square_index(move.from.file, move.from.rank);
+    const std::uint32_t to = square_index(move.to.file, move.to.rank);
+    const auto& from_toggles = CODE_BITS[board.squares[from] & CODE_MASK];
+    const auto& to_toggles = CODE_BITS[(board.squares[to] ^ placed) & CODE_MASK];
+    const SquareSet from_bit = SquareSet{1} << from;
+    const SquareSet to_bit = SquareSet{1} << to;
+    for (std::uint32_t bit = 0; bit < 4; ++bit) {
+        after.planes[bit] = before.planes[bit] ^ (from_toggles[bit] & from_bit) ^ (to_toggles[bit] & to_bit);
+    }
+    // The side to move turns (bit 0) and en passant closes (bit 36 and the file).
+    after.words = ((before.words ^ SIDE_BIT) & ~(EP_OPEN_BIT | EP_FILE_BITS)) | std::uint64_t{EP_NONE} << EP_FILE_SHIFT;
+    return true;
+}
+
+namespace {
+
+// Kept in its callers in this file: the key then stays in registers on its way to the hash and
+// the comparison.
+[[gnu::always_inline]] inline bool leaf_key(const BoardKey& board_key, SquareSet white_king, SquareSet black_king,
+                                            LeafKey& key)
+{
+    std::uint64_t flags_or = 0;
     const std::uint64_t home_flags = state_flags(flags_or);
     const auto white_pawns = static_cast<std::uint32_t>(eval_state.white_pawns);
     const auto black_pawns = static_cast<std::uint32_t>(eval_state.black_pawns);
     const auto white_promotions = static_cast<std::uint32_t>(eval_state.white_promotions);
     const auto black_promotions = static_cast<std::uint32_t>(eval_state.black_promotions);
-    if (maps.by_code[EMPTY] != 0 || (flags_or & ~FLAG_BITS) != 0 || words.ep_file > EP_NONE ||
-        search_state.game_phase >= PHASE_LIMIT ||
-        (white_pawns | black_pawns | white_promotions | black_promotions) >= COUNTER_LIMIT || !kings_agree(maps) ||
-        !have_slots()) {
+    if ((flags_or & ~FLAG_BITS) != 0 || search_state.game_phase >= PHASE_LIMIT ||
+        (white_pawns | black_pawns | white_promotions | black_promotions) >= COUNTER_LIMIT ||
+        !kings_agree(white_king, black_king) || !have_slots()) {
         return false;
     }
-    const SquareSet(&by_code)[BLACK_PAWN + 1] = maps.by_code;
-    key.words[0] = by_code[1] | by_code[3] | by_code[5] | by_code[7] | by_code[9] | by_code[11];
-    key.words[1] = by_code[2] | by_code[3] | by_code[6] | by_code[7] | by_code[10] | by_code[11];
-    key.words[2] = by_code[4] | by_code[5] | by_code[6] | by_code[7] | by_code[12];
-    key.words[3] = by_code[8] | by_code[9] | by_code[10] | by_code[11] | by_code[12];
+    for (std::uint32_t bit = 0; bit < 4; ++bit) {
+        key.words[bit] = board_key.planes[bit];
+    }
     key.words[4] = pair(static_cast<std::uint32_t>(eval_state.root_material_diff + eval_state.material_diff_change),
                         static_cast<std::uint32_t>(eval_state.root_material_total + eval_state.material_total_change));
-    key.words[5] = board_flags | std::uint64_t{words.ep_file} << EP_FILE_SHIFT |
-                   std::uint64_t{search_state.game_phase} << PHASE_SHIFT | home_flags << STATE_FLAGS_SHIFT | KEPT;
+    key.words[5] = board_key.words | std::uint64_t{search_state.game_phase} << PHASE_SHIFT |
+                   home_flags << STATE_FLAGS_SHIFT | KEPT;
     key.words[6] = pair(white_pawns | black_pawns << 16, white_promotions | black_promotions << 16);
     return true;
 }
 
-LeafSlot& leaf_slot(const LeafKey& key)
+// The slot of `key`.
+[[gnu::always_inline]] inline LeafSlot& slot_of(const LeafKey& key)
 {
     // The words are folded into two, each turned by its own amount so that no two words'
     // squares line up, and the two multiplied in: the top bits of a product depend on every
@@ -133,7 +188,7 @@ LeafSlot& leaf_slot(const LeafKey& key)
     return leaf_cache.slots[hash >> (64 - LEAF_SLOT_BITS)];
 }
 
-bool slot_holds(const LeafSlot& slot, const LeafKey& key)
+[[gnu::always_inline]] inline bool holds(const LeafSlot& slot, const LeafKey& key)
 {
     std::uint64_t differ = 0;
     for (std::uint32_t word = 0; word < LEAF_KEY_WORDS; ++word) {
@@ -141,6 +196,33 @@ bool slot_holds(const LeafSlot& slot, const LeafKey& key)
     }
     return differ == 0;
 }
+
+}  // namespace
+
+bool make_leaf_key(const BoardKey& board_key, SquareSet white_king, SquareSet black_king, LeafKey& key)
+{
+    return leaf_key(board_key, white_king, black_king, key);
+}
+
+LeafLookup look_up_leaf(const BoardKey& board_key, SquareSet white_king, SquareSet black_king, LeafKey& key)
+{
+    if (!leaf_key(board_key, white_king, black_king, key)) {
+        return {nullptr, false};
+    }
+    LeafSlot& slot = slot_of(key);
+    return {&slot, holds(slot, key)};
+}
+
+bool make_leaf_key(const Board& board, const PieceMaps& maps, LeafKey& key)
+{
+    BoardKey board_key;
+    return make_board_key(board_words(board), maps, board_key) &&
+           make_leaf_key(board_key, maps.by_code[WHITE_KING], maps.by_code[BLACK_KING], key);
+}
+
+LeafSlot& leaf_slot(const LeafKey& key) { return slot_of(key); }
+
+bool slot_holds(const LeafSlot& slot, const LeafKey& key) { return holds(slot, key); }
 
 void forget_leaf_values()
 {

@@ -46,14 +46,40 @@ struct LeafCache {
     bool asked;
 };
 
-// The key of the leaf `board` with the square sets `maps`; false when the board or the
-// evaluation state holds a code, a word or a counter outside what a position of play holds,
-// when the state's king squares are not the board's one king of each side, or when there are
-// no slots (such a leaf is not kept).
-bool make_leaf_key(const Board& board, const PieceMaps& maps, LeafKey& key);
+// The part of a key a board gives: for each of the four bits of a piece code, the squares whose
+// code has that bit, and the board's words packed.
+struct BoardKey {
+    SquareSet planes[4];
+    std::uint64_t words;
+};
 
-// The same for the board whose words are `words` and whose square sets are `maps`.
-bool make_leaf_key(const BoardWords& words, const PieceMaps& maps, LeafKey& key);
+// The board part of the key of the board whose words are `words` and whose square sets are
+// `maps`; false when a square holds a code no piece has or a word holds what no position of
+// play holds.
+bool make_board_key(const BoardWords& words, const PieceMaps& maps, BoardKey& key);
+
+// The board part of the key after `move` is played on `board`, whose board part is `before`,
+// worked out from the move alone: false (and `after` unset) for a move that needs the board
+// after it to tell, one that maps_follow_move does not allow, or that touches a castling
+// right or opens en passant.
+bool board_key_after_move(const BoardKey& before, const Board& board, const MoveNode& move, BoardKey& after);
+
+// The key of a leaf from its board part and its kings' squares, `white_king` and `black_king`,
+// with the evaluation state and the phase; false when the state holds a counter or flag
+// outside what a position of play holds, when its king squares are not the board's one king
+// of each side, or when there are no slots (such a leaf is not kept).
+bool make_leaf_key(const BoardKey& board_key, SquareSet white_king, SquareSet black_king, LeafKey& key);
+
+// The slot of a leaf's key, made as make_leaf_key makes it, and whether the slot holds it; a
+// null slot for a leaf that is not kept.
+struct LeafLookup {
+    LeafSlot* slot;
+    bool held;
+};
+LeafLookup look_up_leaf(const BoardKey& board_key, SquareSet white_king, SquareSet black_king, LeafKey& key);
+
+// The key of the leaf `board` with the square sets `maps`, as the two above make it.
+bool make_leaf_key(const Board& board, const PieceMaps& maps, LeafKey& key);
 
 // The slot of `key`: it holds the key's values when slot_holds says so, and takes new values
 // (with the key) by assignment.

@@ -120,30 +120,44 @@ std::int32_t leaf_score_on_copy(const Board& board, const PieceMaps& maps, const
     return score;
 }
 
-// The score of the leaf `move` leads to from `board`, whose square sets are `maps`. The leaf's
-// key needs only its square sets and words, so a leaf whose slot holds both its values is
-// scored without a board of its own; any other is played on a copy.
-std::int32_t child_leaf_score(const Board& board, const PieceMaps& maps, const MoveNode& move)
+// The squares of `king` in `maps` after `move`, one that maps_follow_move allows.
+SquareSet king_after_move(const PieceMaps& maps, PieceCode king, const MoveNode& move)
 {
-    if (!maps_follow_move(move)) {
+    const PieceCode placed = move.promotion != EMPTY ? move.promotion : move.piece;
+    const SquareSet to_bit = SquareSet{1} << square_index(move.to.file, move.to.rank);
+    const SquareSet from_bit = SquareSet{1} << square_index(move.from.file, move.from.rank);
+    return (maps.by_code[king] & ~(from_bit | to_bit)) | (placed == king ? to_bit : 0);
+}
+
+// The score of the leaf `move` leads to from `board`, whose square sets are `maps` and the
+// board part of whose key is `node_key` (when `keyed`). A leaf's key follows from the move for
+// most moves, so a leaf whose slot holds both its values is scored without a board or square
+// sets of its own; any other is played on a copy.
+std::int32_t child_leaf_score(const Board& board, const PieceMaps& maps, const BoardKey& node_key, bool keyed,
+                              const MoveNode& move)
+{
+    BoardKey board_key;
+    if (!keyed || !board_key_after_move(node_key, board, move, board_key)) {
         return leaf_score_on_copy(board, maps, move);
     }
-    PieceMaps child_maps = maps;
-    play_plain_move_on_maps(child_maps, board, move);
-    const BoardWords words = words_after_move(board, move);
     LeafKey key;
-    if (!make_leaf_key(words, child_maps, key)) {
+    const LeafLookup found = look_up_leaf(board_key, king_after_move(maps, WHITE_KING, move),
+                                          king_after_move(maps, BLACK_KING, move), key);
+    if (found.slot == nullptr) {
         return leaf_score_on_copy(board, maps, move);
     }
-    LeafSlot& slot = leaf_slot(key);
-    const bool held = slot_holds(slot, key);
+    LeafSlot& slot = *found.slot;
+    const bool held = found.held;
     if (held && slot.value == KING_CAPTURE) {
         return KING_CAPTURE;
     }
+    const std::uint32_t side_to_move = board.side_to_move == SIDE_WHITE ? SIDE_BLACK : SIDE_WHITE;
     if (held && slot.position != POSITION_UNKNOWN) {
-        return slot.value + evaluation_with_counts(slot.position, words.side_to_move);
+        return slot.value + evaluation_with_counts(slot.position, side_to_move);
     }
     Board* child = make_move_copy(board, move);
+    PieceMaps child_maps = maps;
+    play_plain_move_on_maps(child_maps, board, move);
     if (!held) {
         slot = {key, search_leaf(*child, child_maps), POSITION_UNKNOWN};
     }
@@ -213,6 +227,9 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
     const MoveNode* best_node = list;
     NodeStatus status = NodeStatus::unsettled;
     PvLine child_line;
+    // The leaves' keys start from this node's.
+    BoardKey node_key{};
+    const bool keyed = depth == 1 && make_board_key(board_words(board), maps, node_key);
 
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         if (at_root && move != list) {
@@ -223,7 +240,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
         std::int32_t v = 0;
         if (depth == 1) {
             child_line.count = 0;
-            v = -child_leaf_score(board, maps, *move);
+            v = -child_leaf_score(board, maps, node_key, keyed, *move);
         } else {
             Board* child = make_move_copy(board, *move);
             PieceMaps child_maps = maps;
