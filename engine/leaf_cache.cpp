@@ -148,8 +148,7 @@ namespace {
 
 // Kept in its callers in this file: the key then stays in registers on its way to the hash and
 // the comparison.
-[[gnu::always_inline]] inline bool leaf_key(const BoardKey& board_key, SquareSet white_king, SquareSet black_king,
-                                            LeafKey& key)
+[[gnu::always_inline]] inline bool state_key(SquareSet white_king, SquareSet black_king, StateKey& key)
 {
     std::uint64_t flags_or = 0;
     const std::uint64_t home_flags = state_flags(flags_or);
@@ -162,15 +161,21 @@ namespace {
         !kings_agree(white_king, black_king) || !have_slots()) {
         return false;
     }
+    key.material = pair(static_cast<std::uint32_t>(eval_state.root_material_diff + eval_state.material_diff_change),
+                        static_cast<std::uint32_t>(eval_state.root_material_total + eval_state.material_total_change));
+    key.flags = std::uint64_t{search_state.game_phase} << PHASE_SHIFT | home_flags << STATE_FLAGS_SHIFT | KEPT;
+    key.counters = pair(white_pawns | black_pawns << 16, white_promotions | black_promotions << 16);
+    return true;
+}
+
+[[gnu::always_inline]] inline void join_key(const BoardKey& board_key, const StateKey& state, LeafKey& key)
+{
     for (std::uint32_t bit = 0; bit < 4; ++bit) {
         key.words[bit] = board_key.planes[bit];
     }
-    key.words[4] = pair(static_cast<std::uint32_t>(eval_state.root_material_diff + eval_state.material_diff_change),
-                        static_cast<std::uint32_t>(eval_state.root_material_total + eval_state.material_total_change));
-    key.words[5] = board_key.words | std::uint64_t{search_state.game_phase} << PHASE_SHIFT |
-                   home_flags << STATE_FLAGS_SHIFT | KEPT;
-    key.words[6] = pair(white_pawns | black_pawns << 16, white_promotions | black_promotions << 16);
-    return true;
+    key.words[4] = state.material;
+    key.words[5] = board_key.words | state.flags;
+    key.words[6] = state.counters;
 }
 
 // The slot of `key`.
@@ -199,16 +204,38 @@ namespace {
 
 }  // namespace
 
-bool make_leaf_key(const BoardKey& board_key, SquareSet white_king, SquareSet black_king, LeafKey& key)
+bool make_state_key(SquareSet white_king, SquareSet black_king, StateKey& key)
 {
-    return leaf_key(board_key, white_king, black_king, key);
+    return state_key(white_king, black_king, key);
 }
 
-LeafLookup look_up_leaf(const BoardKey& board_key, SquareSet white_king, SquareSet black_king, LeafKey& key)
+bool keeps_state_key(const PieceMaps& maps, const MoveNode& move)
 {
-    if (!leaf_key(board_key, white_king, black_king, key)) {
-        return {nullptr, false};
+    if (move.captured != EMPTY || move.promotion != EMPTY) {
+        return false;
     }
+    constexpr std::uint32_t BACK_RANKS = 1U << 0 | 1U << 7;
+    const bool home_flags_kept = search_state.game_phase == PHASE_OPENING || search_state.game_phase == PHASE_MIDDLEGAME;
+    if (home_flags_kept && (((1U << move.from.rank) | (1U << move.to.rank)) & BACK_RANKS) != 0) {
+        return false;
+    }
+    const bool king = move.piece == WHITE_KING || move.piece == BLACK_KING;
+    return !king || maps.by_code[move.piece] == SquareSet{1} << square_index(move.from.file, move.from.rank);
+}
+
+bool make_leaf_key(const BoardKey& board_key, SquareSet white_king, SquareSet black_king, LeafKey& key)
+{
+    StateKey state;
+    if (!state_key(white_king, black_king, state)) {
+        return false;
+    }
+    join_key(board_key, state, key);
+    return true;
+}
+
+LeafLookup look_up_leaf(const BoardKey& board_key, const StateKey& state, LeafKey& key)
+{
+    join_key(board_key, state, key);
     LeafSlot& slot = slot_of(key);
     return {&slot, holds(slot, key)};
 }

@@ -64,19 +64,38 @@ bool make_board_key(const BoardWords& words, const PieceMaps& maps, BoardKey& ke
 // right or opens en passant.
 bool board_key_after_move(const BoardKey& before, const Board& board, const MoveNode& move, BoardKey& after);
 
-// The key of a leaf from its board part and its kings' squares, `white_king` and `black_king`,
-// with the evaluation state and the phase; false when the state holds a counter or flag
-// outside what a position of play holds, when its king squares are not the board's one king
-// of each side, or when there are no slots (such a leaf is not kept).
+// The part of a key the evaluation state and the phase give: the material balance and total;
+// the phase, the home and castled flags where the phase's evaluation reads them; the pawn and
+// promotion counters.
+struct StateKey {
+    std::uint64_t material;
+    std::uint64_t flags;
+    std::uint64_t counters;
+};
+
+// The state part of the key of a leaf whose kings stand on `white_king` and `black_king`; false
+// when the state holds a counter or flag outside what a position of play holds, when its king
+// squares are not the board's one king of each side, or when there are no slots (such a leaf
+// is not kept).
+bool make_state_key(SquareSet white_king, SquareSet black_king, StateKey& key);
+
+// True when `move`, played from the board with the square sets `maps` and tracked in the
+// evaluation state, leaves the state part of a leaf key as it was: it takes nothing and
+// promotes nothing (the counters stay), it keeps off the back ranks where the key holds the
+// home flags, and a king's step starts from its side's one king (whose square the state moves
+// along with the board's).
+bool keeps_state_key(const PieceMaps& maps, const MoveNode& move);
+
+// The key of a leaf from its board part and its kings' squares, as make_state_key makes the
+// state part.
 bool make_leaf_key(const BoardKey& board_key, SquareSet white_king, SquareSet black_king, LeafKey& key);
 
-// The slot of a leaf's key, made as make_leaf_key makes it, and whether the slot holds it; a
-// null slot for a leaf that is not kept.
+// The key of a leaf from its two parts, its slot, and whether the slot holds it.
 struct LeafLookup {
     LeafSlot* slot;
     bool held;
 };
-LeafLookup look_up_leaf(const BoardKey& board_key, SquareSet white_king, SquareSet black_king, LeafKey& key);
+LeafLookup look_up_leaf(const BoardKey& board_key, const StateKey& state, LeafKey& key);
 
 // The key of the leaf `board` with the square sets `maps`, as the two above make it.
 bool make_leaf_key(const Board& board, const PieceMaps& maps, LeafKey& key);

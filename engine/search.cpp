@@ -129,36 +129,53 @@ SquareSet king_after_move(const PieceMaps& maps, PieceCode king, const MoveNode&
     return (maps.by_code[king] & ~(from_bit | to_bit)) | (placed == king ? to_bit : 0);
 }
 
-// The score of the leaf `move` leads to from `board`, whose square sets are `maps` and the
-// board part of whose key is `node_key` (when `keyed`). A leaf's key follows from the move for
-// most moves, so a leaf whose slot holds both its values is scored without a board or square
-// sets of its own; any other is played on a copy.
-std::int32_t child_leaf_score(const Board& board, const PieceMaps& maps, const BoardKey& node_key, bool keyed,
-                              const MoveNode& move)
+// The key parts a node gives its leaves: the board part, and the state part, which most moves
+// leave as it is.
+struct NodeKey {
+    BoardKey board;
+    StateKey state;
+    bool board_kept;
+    bool state_kept;
+};
+
+NodeKey node_key(const Board& board, const PieceMaps& maps)
+{
+    NodeKey key{};
+    key.board_kept = make_board_key(board_words(board), maps, key.board);
+    key.state_kept = key.board_kept && make_state_key(maps.by_code[WHITE_KING], maps.by_code[BLACK_KING], key.state);
+    return key;
+}
+
+// The score of the leaf `move` leads to from `board`, whose square sets are `maps` and whose key
+// parts are `node`; the evaluation state has tracked the move. A leaf's key follows from the
+// move for most moves, so a leaf whose slot holds both its values is scored without a board or
+// square sets of its own; any other is played on a copy.
+std::int32_t child_leaf_score(const Board& board, const PieceMaps& maps, const NodeKey& node, const MoveNode& move)
 {
     BoardKey board_key;
-    if (!keyed || !board_key_after_move(node_key, board, move, board_key)) {
+    if (!node.board_kept || !board_key_after_move(node.board, board, move, board_key)) {
         return leaf_score_on_copy(board, maps, move);
+    }
+    StateKey state = node.state;
+    if (!node.state_kept || !keeps_state_key(maps, move)) {
+        if (!make_state_key(king_after_move(maps, WHITE_KING, move), king_after_move(maps, BLACK_KING, move), state)) {
+            return leaf_score_on_copy(board, maps, move);
+        }
     }
     LeafKey key;
-    const LeafLookup found = look_up_leaf(board_key, king_after_move(maps, WHITE_KING, move),
-                                          king_after_move(maps, BLACK_KING, move), key);
-    if (found.slot == nullptr) {
-        return leaf_score_on_copy(board, maps, move);
-    }
+    const LeafLookup found = look_up_leaf(board_key, state, key);
     LeafSlot& slot = *found.slot;
-    const bool held = found.held;
-    if (held && slot.value == KING_CAPTURE) {
+    if (found.held && slot.value == KING_CAPTURE) {
         return KING_CAPTURE;
     }
     const std::uint32_t side_to_move = board.side_to_move == SIDE_WHITE ? SIDE_BLACK : SIDE_WHITE;
-    if (held && slot.position != POSITION_UNKNOWN) {
+    if (found.held && slot.position != POSITION_UNKNOWN) {
         return slot.value + evaluation_with_counts(slot.position, side_to_move);
     }
     Board* child = make_move_copy(board, move);
     PieceMaps child_maps = maps;
     play_plain_move_on_maps(child_maps, board, move);
-    if (!held) {
+    if (!found.held) {
         slot = {key, search_leaf(*child, child_maps), POSITION_UNKNOWN};
     }
     const std::int32_t score = score_from_slot(slot, *child, child_maps);
@@ -228,8 +245,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
     NodeStatus status = NodeStatus::unsettled;
     PvLine child_line;
     // The leaves' keys start from this node's.
-    BoardKey node_key{};
-    const bool keyed = depth == 1 && make_board_key(board_words(board), maps, node_key);
+    const NodeKey leaf_key_parts = depth == 1 ? node_key(board, maps) : NodeKey{};
 
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         if (at_root && move != list) {
@@ -240,7 +256,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
         std::int32_t v = 0;
         if (depth == 1) {
             child_line.count = 0;
-            v = -child_leaf_score(board, maps, node_key, keyed, *move);
+            v = -child_leaf_score(board, maps, leaf_key_parts, *move);
         } else {
             Board* child = make_move_copy(board, *move);
             PieceMaps child_maps = maps;

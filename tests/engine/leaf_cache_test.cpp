@@ -9,6 +9,8 @@
 #include "engine/engine_state.h"
 #include "engine/eval_state.h"
 #include "engine/leaf_cache.h"
+#include "engine/move_gen.h"
+#include "engine/tracking.h"
 #include "engine/search_types.h"
 #include "tests/support/fen.h"
 
@@ -144,6 +146,60 @@ TEST_F(LeafKeyTest, RecordsOutsidePlayAreNotKept)
     restate();
     eval_state.white_home[0] = 2;
     EXPECT_FALSE(make_leaf_key(board, piece_maps(board), key)) << "home flag of 2";
+}
+
+// The key parts a leaf's key takes from its parent and its move, against the parts made afresh
+// on the board after the move with the state tracked along: castling, double steps beside
+// pawns, captures, promotions, king steps on and off the back ranks, in every phase.
+TEST(LeafKeyParts, ThoseTakenFromTheMoveAreThoseOfTheBoardAfterIt)
+{
+    const char* const positions[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3",
+        "8/2P1k3/8/3pP3/8/8/5Kp1/7R w - d6 0 1",
+        "r3k3/1P6/8/8/8/8/6p1/4K2R b K - 0 1",
+    };
+    for (const char* fen : positions) {
+        for (GamePhase phase : {PHASE_OPENING, PHASE_MIDDLEGAME, PHASE_ENDGAME, PHASE_LATE_ENDGAME, PHASE_MATING}) {
+            search_state.game_phase = phase;
+            Board board = board_from_fen(fen);
+            prepare_eval_state(board);
+            const PieceMaps maps = piece_maps(board);
+            BoardKey node_board{};
+            StateKey node_state{};
+            ASSERT_TRUE(make_board_key(board_words(board), maps, node_board)) << fen;
+            ASSERT_TRUE(make_state_key(maps.by_code[WHITE_KING], maps.by_code[BLACK_KING], node_state)) << fen;
+            MoveList list = generate_moves(board);
+            for (const MoveNode* move = list; move != nullptr; move = move->next) {
+                tracking_do_counts(*move);
+                Board* child = make_move_copy(board, *move);
+                const PieceMaps child_maps = piece_maps(*child);
+                BoardKey afresh{};
+                StateKey state_afresh{};
+                const bool kept = make_board_key(board_words(*child), child_maps, afresh) &&
+                                  make_state_key(child_maps.by_code[WHITE_KING], child_maps.by_code[BLACK_KING],
+                                                 state_afresh);
+                BoardKey followed{};
+                if (board_key_after_move(node_board, board, *move, followed)) {
+                    ASSERT_TRUE(kept) << fen;
+                    for (std::uint32_t bit = 0; bit < 4; ++bit) {
+                        EXPECT_EQ(followed.planes[bit], afresh.planes[bit]) << fen << " phase " << phase;
+                    }
+                    EXPECT_EQ(followed.words, afresh.words) << fen << " phase " << phase;
+                }
+                if (kept && keeps_state_key(maps, *move)) {
+                    EXPECT_EQ(node_state.material, state_afresh.material) << fen << " phase " << phase;
+                    EXPECT_EQ(node_state.flags, state_afresh.flags) << fen << " phase " << phase;
+                    EXPECT_EQ(node_state.counters, state_afresh.counters) << fen << " phase " << phase;
+                }
+                release_board(child);
+                tracking_undo_counts(*move);
+            }
+            free_move_list(&list);
+            release_eval_state();
+        }
+    }
+    search_state.game_phase = PHASE_OPENING;
 }
 
 }  // namespace
