@@ -223,6 +223,22 @@ bool keeps_state_key(const PieceMaps& maps, const MoveNode& move)
     return !king || maps.by_code[move.piece] == SquareSet{1} << square_index(move.from.file, move.from.rank);
 }
 
+LeafKeyParts leaf_key_parts(const Board& board, const PieceMaps& maps)
+{
+    LeafKeyParts parts{};
+    parts.board_kept = make_board_key(board_words(board), maps, parts.board);
+    parts.state_kept =
+        parts.board_kept && state_key(maps.by_code[WHITE_KING], maps.by_code[BLACK_KING], parts.state);
+    return parts;
+}
+
+void key_parts_after_move_taken_back(LeafKeyParts& parts, const PieceMaps& maps, const MoveNode& move)
+{
+    if (parts.board_kept && !keeps_state_key(maps, move)) {
+        parts.state_kept = state_key(maps.by_code[WHITE_KING], maps.by_code[BLACK_KING], parts.state);
+    }
+}
+
 bool make_leaf_key(const BoardKey& board_key, SquareSet white_king, SquareSet black_king, LeafKey& key)
 {
     StateKey state;

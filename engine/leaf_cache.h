@@ -86,6 +86,24 @@ bool make_state_key(SquareSet white_king, SquareSet black_king, StateKey& key);
 // along with the board's).
 bool keeps_state_key(const PieceMaps& maps, const MoveNode& move);
 
+// The key parts a node gives its leaves: the board part, and the state part, which most moves
+// leave as it is; `board_kept` and `state_kept` are false for parts that could not be made.
+struct LeafKeyParts {
+    BoardKey board;
+    StateKey state;
+    bool board_kept;
+    bool state_kept;
+};
+
+// The key parts of the node `board` with the square sets `maps`, its evaluation state and phase.
+LeafKeyParts leaf_key_parts(const Board& board, const PieceMaps& maps);
+
+// Brings the state part of `parts`, the node's with the square sets `maps`, up to date after
+// `move` was tracked and taken back: taking back a move that changed the state part sets the
+// home flags from the pieces on the move's squares, which need not be the flags the node had
+// before it.
+void key_parts_after_move_taken_back(LeafKeyParts& parts, const PieceMaps& maps, const MoveNode& move);
+
 // The key of a leaf from its board part and its kings' squares, as make_state_key makes the
 // state part.
 bool make_leaf_key(const BoardKey& board_key, SquareSet white_king, SquareSet black_king, LeafKey& key);

@@ -129,28 +129,11 @@ SquareSet king_after_move(const PieceMaps& maps, PieceCode king, const MoveNode&
     return (maps.by_code[king] & ~(from_bit | to_bit)) | (placed == king ? to_bit : 0);
 }
 
-// The key parts a node gives its leaves: the board part, and the state part, which most moves
-// leave as it is.
-struct NodeKey {
-    BoardKey board;
-    StateKey state;
-    bool board_kept;
-    bool state_kept;
-};
-
-NodeKey node_key(const Board& board, const PieceMaps& maps)
-{
-    NodeKey key{};
-    key.board_kept = make_board_key(board_words(board), maps, key.board);
-    key.state_kept = key.board_kept && make_state_key(maps.by_code[WHITE_KING], maps.by_code[BLACK_KING], key.state);
-    return key;
-}
-
 // The score of the leaf `move` leads to from `board`, whose square sets are `maps` and whose key
 // parts are `node`; the evaluation state has tracked the move. A leaf's key follows from the
 // move for most moves, so a leaf whose slot holds both its values is scored without a board or
 // square sets of its own; any other is played on a copy.
-std::int32_t child_leaf_score(const Board& board, const PieceMaps& maps, const NodeKey& node, const MoveNode& move)
+std::int32_t child_leaf_score(const Board& board, const PieceMaps& maps, const LeafKeyParts& node, const MoveNode& move)
 {
     BoardKey board_key;
     if (!node.board_kept || !board_key_after_move(node.board, board, move, board_key)) {
@@ -245,7 +228,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
     NodeStatus status = NodeStatus::unsettled;
     PvLine child_line;
     // The leaves' keys start from this node's.
-    const NodeKey leaf_key_parts = depth == 1 ? node_key(board, maps) : NodeKey{};
+    LeafKeyParts leaf_parts = depth == 1 ? leaf_key_parts(board, maps) : LeafKeyParts{};
 
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         if (at_root && move != list) {
@@ -256,7 +239,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
         std::int32_t v = 0;
         if (depth == 1) {
             child_line.count = 0;
-            v = -child_leaf_score(board, maps, leaf_key_parts, *move);
+            v = -child_leaf_score(board, maps, leaf_parts, *move);
         } else {
             Board* child = make_move_copy(board, *move);
             PieceMaps child_maps = maps;
@@ -273,6 +256,9 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
             }
         }
         tracking_undo_counts(*move);
+        if (depth == 1) {
+            key_parts_after_move_taken_back(leaf_parts, maps, *move);
+        }
 
         if (status == NodeStatus::mated || status == NodeStatus::stalemate) {
             free_move_list(&list);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "engine/engine_state.h"
 #include "engine/eval_state.h"
@@ -148,9 +150,56 @@ TEST_F(LeafKeyTest, RecordsOutsidePlayAreNotKept)
     EXPECT_FALSE(make_leaf_key(board, piece_maps(board), key)) << "home flag of 2";
 }
 
-// The key parts a leaf's key takes from its parent and its move, against the parts made afresh
-// on the board after the move with the state tracked along: castling, double steps beside
-// pawns, captures, promotions, king steps on and off the back ranks, in every phase.
+// Tracks and takes back every move of `fen` one after another as the search does, checking the
+// key parts a leaf takes from its parent and its move against those made afresh on the board
+// after the move with the state tracked along.
+void check_key_parts(const char* fen, bool pieces_came_back)
+{
+    Board board = board_from_fen(fen);
+    prepare_eval_state(board);
+    // Pieces that left their home squares and came back along the line have no home flag;
+    // taking a move back from such a square sets it again.
+    if (pieces_came_back) {
+        std::fill(std::begin(eval_state.white_home), std::end(eval_state.white_home), 0U);
+        std::fill(std::begin(eval_state.black_home), std::end(eval_state.black_home), 0U);
+    }
+    const PieceMaps maps = piece_maps(board);
+    LeafKeyParts parts = leaf_key_parts(board, maps);
+    ASSERT_TRUE(parts.board_kept && parts.state_kept);
+    MoveList list = generate_moves(board);
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        tracking_do_counts(*move);
+        Board* child = make_move_copy(board, *move);
+        const PieceMaps child_maps = piece_maps(*child);
+        BoardKey afresh{};
+        StateKey state_afresh{};
+        const bool kept =
+            make_board_key(board_words(*child), child_maps, afresh) &&
+            make_state_key(child_maps.by_code[WHITE_KING], child_maps.by_code[BLACK_KING], state_afresh);
+        BoardKey followed{};
+        if (board_key_after_move(parts.board, board, *move, followed)) {
+            ASSERT_TRUE(kept);
+            for (std::uint32_t bit = 0; bit < 4; ++bit) {
+                EXPECT_EQ(followed.planes[bit], afresh.planes[bit]);
+            }
+            EXPECT_EQ(followed.words, afresh.words);
+        }
+        if (kept && parts.state_kept && keeps_state_key(maps, *move)) {
+            EXPECT_EQ(parts.state.material, state_afresh.material);
+            EXPECT_EQ(parts.state.flags, state_afresh.flags);
+            EXPECT_EQ(parts.state.counters, state_afresh.counters);
+        }
+        release_board(child);
+        tracking_undo_counts(*move);
+        key_parts_after_move_taken_back(parts, maps, *move);
+    }
+    free_move_list(&list);
+    release_eval_state();
+}
+
+// Castling, double steps beside pawns, captures, promotions, king steps on and off the back
+// ranks, in every phase, with the home flags as the position gives them and as a line that
+// took the pieces away and back leaves them.
 TEST(LeafKeyParts, ThoseTakenFromTheMoveAreThoseOfTheBoardAfterIt)
 {
     const char* const positions[] = {
@@ -161,42 +210,11 @@ TEST(LeafKeyParts, ThoseTakenFromTheMoveAreThoseOfTheBoardAfterIt)
     };
     for (const char* fen : positions) {
         for (GamePhase phase : {PHASE_OPENING, PHASE_MIDDLEGAME, PHASE_ENDGAME, PHASE_LATE_ENDGAME, PHASE_MATING}) {
-            search_state.game_phase = phase;
-            Board board = board_from_fen(fen);
-            prepare_eval_state(board);
-            const PieceMaps maps = piece_maps(board);
-            BoardKey node_board{};
-            StateKey node_state{};
-            ASSERT_TRUE(make_board_key(board_words(board), maps, node_board)) << fen;
-            ASSERT_TRUE(make_state_key(maps.by_code[WHITE_KING], maps.by_code[BLACK_KING], node_state)) << fen;
-            MoveList list = generate_moves(board);
-            for (const MoveNode* move = list; move != nullptr; move = move->next) {
-                tracking_do_counts(*move);
-                Board* child = make_move_copy(board, *move);
-                const PieceMaps child_maps = piece_maps(*child);
-                BoardKey afresh{};
-                StateKey state_afresh{};
-                const bool kept = make_board_key(board_words(*child), child_maps, afresh) &&
-                                  make_state_key(child_maps.by_code[WHITE_KING], child_maps.by_code[BLACK_KING],
-                                                 state_afresh);
-                BoardKey followed{};
-                if (board_key_after_move(node_board, board, *move, followed)) {
-                    ASSERT_TRUE(kept) << fen;
-                    for (std::uint32_t bit = 0; bit < 4; ++bit) {
-                        EXPECT_EQ(followed.planes[bit], afresh.planes[bit]) << fen << " phase " << phase;
-                    }
-                    EXPECT_EQ(followed.words, afresh.words) << fen << " phase " << phase;
-                }
-                if (kept && keeps_state_key(maps, *move)) {
-                    EXPECT_EQ(node_state.material, state_afresh.material) << fen << " phase " << phase;
-                    EXPECT_EQ(node_state.flags, state_afresh.flags) << fen << " phase " << phase;
-                    EXPECT_EQ(node_state.counters, state_afresh.counters) << fen << " phase " << phase;
-                }
-                release_board(child);
-                tracking_undo_counts(*move);
+            for (const bool pieces_came_back : {false, true}) {
+                SCOPED_TRACE(testing::Message() << fen << " phase " << phase << " came back " << pieces_came_back);
+                search_state.game_phase = phase;
+                check_key_parts(fen, pieces_came_back);
             }
-            free_move_list(&list);
-            release_eval_state();
         }
     }
     search_state.game_phase = PHASE_OPENING;
