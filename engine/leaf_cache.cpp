@@ -66,11 +66,14 @@ std::uint64_t packed_flags(const void* first, std::uint32_t step, std::uint64_t&
     return packed;
 }
 
+// The phases whose evaluation reads the home and castled flags (the development term).
+bool home_flags_in_key() { return search_state.game_phase == PHASE_OPENING || search_state.game_phase == PHASE_MIDDLEGAME; }
+
 // The state's home and castled flags packed into bits 0-8 and 32-40 in the phases whose
 // evaluation reads them (the development term), else 0; `flags_or` as for packed_flags.
 std::uint64_t state_flags(std::uint64_t& flags_or)
 {
-    if (search_state.game_phase != PHASE_OPENING && search_state.game_phase != PHASE_MIDDLEGAME) {
+    if (!home_flags_in_key()) {
         return 0;
     }
     return packed_flags<8>(eval_state.white_home, 1, flags_or) |
@@ -215,8 +218,7 @@ bool keeps_state_key(const PieceMaps& maps, const MoveNode& move)
         return false;
     }
     constexpr std::uint32_t BACK_RANKS = 1U << 0 | 1U << 7;
-    const bool home_flags_kept = search_state.game_phase == PHASE_OPENING || search_state.game_phase == PHASE_MIDDLEGAME;
-    if (home_flags_kept && (((1U << move.from.rank) | (1U << move.to.rank)) & BACK_RANKS) != 0) {
+    if (home_flags_in_key() && (((1U << move.from.rank) | (1U << move.to.rank)) & BACK_RANKS) != 0) {
         return false;
     }
     const bool king = move.piece == WHITE_KING || move.piece == BLACK_KING;
@@ -227,14 +229,16 @@ LeafKeyParts leaf_key_parts(const Board& board, const PieceMaps& maps)
 {
     LeafKeyParts parts{};
     parts.board_kept = make_board_key(board_words(board), maps, parts.board);
-    parts.state_kept =
-        parts.board_kept && state_key(maps.by_code[WHITE_KING], maps.by_code[BLACK_KING], parts.state);
+    // Where the key holds the home flags, moves on the back ranks are common enough that the
+    // state part is made for each leaf instead.
+    parts.state_kept = parts.board_kept && !home_flags_in_key() &&
+                       state_key(maps.by_code[WHITE_KING], maps.by_code[BLACK_KING], parts.state);
     return parts;
 }
 
 void key_parts_after_move_taken_back(LeafKeyParts& parts, const PieceMaps& maps, const MoveNode& move)
 {
-    if (parts.board_kept && !keeps_state_key(maps, move)) {
+    if (parts.state_kept && !keeps_state_key(maps, move)) {
         parts.state_kept = state_key(maps.by_code[WHITE_KING], maps.by_code[BLACK_KING], parts.state);
     }
 }

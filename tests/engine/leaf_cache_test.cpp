@@ -165,7 +165,7 @@ void check_key_parts(const char* fen, bool pieces_came_back)
     }
     const PieceMaps maps = piece_maps(board);
     LeafKeyParts parts = leaf_key_parts(board, maps);
-    ASSERT_TRUE(parts.board_kept && parts.state_kept);
+    ASSERT_TRUE(parts.board_kept);
     MoveList list = generate_moves(board);
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         tracking_do_counts(*move);
