@@ -156,7 +156,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
             search_state.follow_previous_pv = 0;
         }
         Board* child = make_move_copy(board, *move);
-        tracking_do_counts(*move);
+        const CountChanges changes = tracking_do_counts(*move);
         PieceMaps child_maps = maps;
         play_on_maps(child_maps, board, *move, *child);
         std::int32_t v = 0;
@@ -174,7 +174,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
                 v = -MATE_SCORE;
             }
         }
-        tracking_undo_counts(*move);
+        tracking_undo_counts(*move, changes);
         release_board(child);
 
         if (status == NodeStatus::mated || status == NodeStatus::stalemate) {
