@@ -137,7 +137,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
     if (targets.gains) {
         order_moves_by_gain(&list);
         if (captures_king(*list)) {
-            free_move_list(&list);
+            free_generated_list(&list, targets);
             return KING_CAPTURE;
         }
     }
@@ -178,7 +178,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
         release_board(child);
 
         if (status == NodeStatus::mated || status == NodeStatus::stalemate) {
-            free_move_list(&list);
+            free_generated_list(&list, targets);
             return status == NodeStatus::mated ? ply - MATE_SCORE : 0;
         }
         const bool raised = v > best;
@@ -192,7 +192,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
                 if (ply <= static_cast<std::int32_t>(KILLER_MAX_PLY)) {
                     remember_killer(*move, killers);
                 }
-                free_move_list(&list);
+                free_generated_list(&list, targets);
                 return beta;
             }
             if (v > alpha) {
@@ -212,7 +212,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
     if (ply <= static_cast<std::int32_t>(KILLER_MAX_PLY)) {
         remember_killer(*best_node, killers);
     }
-    free_move_list(&list);
+    free_generated_list(&list, targets);
     return alpha;
 }
 
