@@ -173,6 +173,9 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
             if (status == NodeStatus::has_legal_moves) {
                 v = -MATE_SCORE;
             }
+        } else {
+            // No king could be taken after this move, so it is legal: the node needs no test.
+            status = NodeStatus::has_legal_moves;
         }
         tracking_undo_counts(*move, changes);
         release_board(child);
