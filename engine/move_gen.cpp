@@ -325,6 +325,12 @@ MoveList generate_mapped_moves(const Board& board, std::uint64_t own, MoveTarget
     return generate_from(board, 0, own, targets);
 }
 
+void free_generated_list(MoveList* list, const MoveTargets& targets)
+{
+    return_move_chain(move_node_pool, *list, targets.count);
+    *list = nullptr;
+}
+
 std::uint64_t in_scan_order(std::uint64_t squares) { return flip_diagonal(squares); }
 
 MoveList generate_captures(const Board& board) { return generate(board, 1); }

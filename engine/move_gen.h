@@ -43,6 +43,10 @@ std::uint64_t in_scan_order(std::uint64_t squares);
 // bit, with the destinations of its moves in `targets`. The generator context is not set.
 MoveList generate_mapped_moves(const Board& board, std::uint64_t own, MoveTargets& targets);
 
+// Frees a list that generate_mapped_moves gave with `targets`, every node of it still in it in
+// any order, without visiting the nodes.
+void free_generated_list(MoveList* list, const MoveTargets& targets);
+
 // The same scan with `captures_only` set: captures and pawn moves to the last rank.
 MoveList generate_captures(const Board& board);
 

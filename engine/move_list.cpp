@@ -14,7 +14,8 @@ void free_move_list(MoveList* list)
     if (list == nullptr) {
         return;
     }
-    return_chain(move_node_pool, *list, [](MoveNode* node) { return node->next; });
+    // Counting the nodes reads their links; giving them back writes none.
+    return_move_chain(move_node_pool, *list, count_moves(*list));
     *list = nullptr;
 }
 

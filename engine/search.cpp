@@ -215,7 +215,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
     if (targets.gains) {
         order_moves_by_gain(&list);
         if (captures_king(*list)) {
-            free_move_list(&list);
+            free_generated_list(&list, targets);
             return KING_CAPTURE;
         }
     }
@@ -235,7 +235,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
             search_state.follow_predicted_pv = 0;
             search_state.follow_previous_pv = 0;
         }
-        tracking_do_counts(*move);
+        const CountChanges changes = tracking_do_counts(*move);
         std::int32_t v = 0;
         if (depth == 1) {
             child_line.count = 0;
@@ -254,14 +254,17 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
             if (status == NodeStatus::has_legal_moves) {
                 v = -MATE_SCORE;
             }
+        } else {
+            // No king could be taken after this move, so it is legal: the node needs no test.
+            status = NodeStatus::has_legal_moves;
         }
-        tracking_undo_counts(*move);
+        tracking_undo_counts(*move, changes);
         if (depth == 1) {
             key_parts_after_move_taken_back(leaf_parts, maps, *move);
         }
 
         if (status == NodeStatus::mated || status == NodeStatus::stalemate) {
-            free_move_list(&list);
+            free_generated_list(&list, targets);
             return status == NodeStatus::mated ? ply - MATE_SCORE : 0;
         }
         const bool raised = v > best;
@@ -275,7 +278,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
                 if (ply <= static_cast<std::int32_t>(KILLER_MAX_PLY)) {
                     remember_killer(*move, killers);
                 }
-                free_move_list(&list);
+                free_generated_list(&list, targets);
                 return beta;
             }
             if (v > alpha) {
@@ -295,7 +298,7 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
     if (ply <= static_cast<std::int32_t>(KILLER_MAX_PLY)) {
         remember_killer(*best_node, killers);
     }
-    free_move_list(&list);
+    free_generated_list(&list, targets);
     return alpha;
 }
 

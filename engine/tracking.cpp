@@ -102,23 +102,6 @@ std::int32_t promotion_gain(const MoveNode& move) { return piece_value(move.prom
 
 std::int32_t promotion_total_gain(const MoveNode& move) { return std::abs(piece_value(move.promotion)) - PAWN_VALUE; }
 
-// The king's square and castled flag follow the king; the piece lists are left alone.
-void advance_king(const MoveNode& move)
-{
-    place_king(move.piece, move.to);
-    if (is_castling(move)) {
-        castled_flag(move.piece) = 1;
-    }
-}
-
-void retreat_king(const MoveNode& move)
-{
-    place_king(move.piece, move.from);
-    if (is_castling(move)) {
-        castled_flag(move.piece) = 0;
-    }
-}
-
 void advance_listed_mover(const MoveNode& move)
 {
     if (is_king(move.piece)) {
@@ -270,36 +253,70 @@ void restore_home_flags(const MoveNode& move)
     }
 }
 
+constexpr CountChanges CHANGED_MATERIAL = 1;  // a capture or a promotion
+constexpr CountChanges CHANGED_KING = 2;
+constexpr CountChanges CHANGED_CASTLED = 4;
+constexpr CountChanges CHANGED_HOME = 8;
+
+// What tracking_do_counts returns for the move, found from the move alone.
+CountChanges count_changes(const MoveNode& move)
+{
+    CountChanges changes = (move.captured | move.promotion) != EMPTY ? CHANGED_MATERIAL : 0;
+    if (is_king(move.piece)) {
+        changes |= is_castling(move) ? CHANGED_KING | CHANGED_CASTLED : CHANGED_KING;
+    }
+    return touches_back_ranks(move) ? changes | CHANGED_HOME : changes;
+}
+
 }  // namespace
 
-void tracking_do_counts(const MoveNode& move)
+CountChanges tracking_do_counts(const MoveNode& move)
 {
+    CountChanges changes = 0;
+    if ((move.captured | move.promotion) != EMPTY) {
+        if (move.captured != EMPTY) {
+            count_captured(move);
+        }
+        if (move.promotion != EMPTY) {
+            count_promotion(move);
+        }
+        changes = CHANGED_MATERIAL;
+    }
     if (is_king(move.piece)) {
-        advance_king(move);
-    }
-    if (move.captured != EMPTY) {
-        count_captured(move);
-    }
-    if (move.promotion != EMPTY) {
-        count_promotion(move);
+        place_king(move.piece, move.to);
+        changes |= CHANGED_KING;
+        if (is_castling(move)) {
+            castled_flag(move.piece) = 1;
+            changes |= CHANGED_CASTLED;
+        }
     }
     if (touches_back_ranks(move)) {
         clear_home_flags(move);
+        changes |= CHANGED_HOME;
     }
+    return changes;
 }
 
-void tracking_undo_counts(const MoveNode& move)
+void tracking_undo_counts(const MoveNode& move, CountChanges changes)
 {
-    if (move.promotion != EMPTY) {
-        uncount_promotion(move);
+    if (changes == 0) {
+        return;
     }
-    if (is_king(move.piece)) {
-        retreat_king(move);
+    if ((changes & CHANGED_MATERIAL) != 0) {
+        if (move.promotion != EMPTY) {
+            uncount_promotion(move);
+        }
+        if (move.captured != EMPTY) {
+            count_restored(move);
+        }
     }
-    if (move.captured != EMPTY) {
-        count_restored(move);
+    if ((changes & CHANGED_KING) != 0) {
+        place_king(move.piece, move.from);
+        if ((changes & CHANGED_CASTLED) != 0) {
+            castled_flag(move.piece) = 0;
+        }
     }
-    if (touches_back_ranks(move)) {
+    if ((changes & CHANGED_HOME) != 0) {
         restore_home_flags(move);
     }
 }
@@ -327,5 +344,5 @@ void tracking_undo_move(const MoveNode& move)
     if (move.captured != EMPTY) {
         relist_captured(move);
     }
-    tracking_undo_counts(move);
+    tracking_undo_counts(move, count_changes(move));
 }

@@ -168,7 +168,7 @@ void check_key_parts(const char* fen, bool pieces_came_back)
     ASSERT_TRUE(parts.board_kept);
     MoveList list = generate_moves(board);
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
-        tracking_do_counts(*move);
+        const CountChanges changes = tracking_do_counts(*move);
         Board* child = make_move_copy(board, *move);
         const PieceMaps child_maps = piece_maps(*child);
         BoardKey afresh{};
@@ -190,7 +190,7 @@ void check_key_parts(const char* fen, bool pieces_came_back)
             EXPECT_EQ(parts.state.counters, state_afresh.counters);
         }
         release_board(child);
-        tracking_undo_counts(*move);
+        tracking_undo_counts(*move, changes);
         key_parts_after_move_taken_back(parts, maps, *move);
     }
     free_move_list(&list);

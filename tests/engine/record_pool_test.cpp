@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -39,6 +40,76 @@ TEST(RecordPool, HeldRecordsAreDistinctWholeBlocksAndReturnedOnes)
     for (MoveNode*& node : nodes) {
         release_move_node(node);
     }
+    EXPECT_EQ(held_blocks(), before);
+}
+
+// A list of `length` new nodes linked through `next` and `prev`.
+MoveList new_list(std::size_t length)
+{
+    MoveList list = nullptr;
+    for (std::size_t i = 0; i < length; ++i) {
+        MoveNode* const node = allocate_move_node();
+        node->prev = nullptr;
+        node->next = list;
+        if (list != nullptr) {
+            list->prev = node;
+        }
+        list = node;
+    }
+    return list;
+}
+
+// Lists go back whole, as chains that wait behind the free records, between single nodes going
+// back: the nodes taken afterwards are still distinct blocks, none of them a node still held,
+// and the count of held blocks stays exact throughout.
+TEST(RecordPool, ListsGivenBackWholeAreTakenAgainAsDistinctBlocks)
+{
+    // The containers take their blocks before the count starts.
+    std::vector<MoveNode*> kept_nodes;
+    std::vector<MoveList> lists;
+    std::vector<MoveNode*> singles;
+    std::vector<MoveNode*> taken;
+    kept_nodes.reserve(40);
+    lists.reserve(60);
+    singles.reserve(60);
+    taken.reserve(MANY);
+    const std::int64_t before = held_blocks();
+    MoveList kept = new_list(40);
+    for (MoveNode* node = kept; node != nullptr; node = node->next) {
+        kept_nodes.push_back(node);
+    }
+    for (std::size_t i = 0; i < 60; ++i) {
+        lists.push_back(new_list(1 + i % 9));
+        singles.push_back(allocate_move_node());
+    }
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        free_move_list(&lists[i]);
+        EXPECT_EQ(lists[i], nullptr);
+        if (i % 3 == 0) {
+            release_move_node(singles[i]);
+            singles[i] = nullptr;
+        }
+    }
+    for (MoveNode* node : singles) {
+        release_move_node(node);
+    }
+    EXPECT_EQ(held_blocks(), before + 40);
+
+    for (std::size_t i = 0; i < MANY; ++i) {
+        MoveNode* const node = allocate_move_node();
+        std::memset(node, 0x5a, sizeof *node);
+        taken.push_back(node);
+    }
+    EXPECT_EQ(count_moves(kept), 40U);
+    EXPECT_EQ(held_blocks(), before + 40 + static_cast<std::int64_t>(MANY));
+    EXPECT_EQ(std::set<MoveNode*>(taken.begin(), taken.end()).size(), MANY);
+    for (MoveNode* node : taken) {
+        EXPECT_EQ(std::count(kept_nodes.begin(), kept_nodes.end(), node), 0);
+    }
+    for (MoveNode* node : taken) {
+        release_move_node(node);
+    }
+    free_move_list(&kept);
     EXPECT_EQ(held_blocks(), before);
 }
 

@@ -216,12 +216,17 @@ void tally_move(const MoveNode& move, WalkTally& tally)
 }
 
 // The two ways of tracking: everything, or everything but the piece lists.
+// The undo of the counts takes what their do returned.
 struct Tracker {
-    void (*do_move)(const MoveNode&);
-    void (*undo_move)(const MoveNode&);
+    CountChanges (*do_move)(const MoveNode&);
+    void (*undo_move)(const MoveNode&, CountChanges);
     bool lists;
 };
-constexpr Tracker FULL_TRACKING{tracking_do_move, tracking_undo_move, true};
+constexpr Tracker FULL_TRACKING{[](const MoveNode& move) {
+                                    tracking_do_move(move);
+                                    return CountChanges{0};
+                                },
+                                [](const MoveNode& move, CountChanges) { tracking_undo_move(move); }, true};
 constexpr Tracker COUNT_TRACKING{tracking_do_counts, tracking_undo_counts, false};
 
 // After a do, the incremental state describes the new board as a fresh preparation would;
@@ -252,7 +257,7 @@ void walk(const Board& board, int depth, const Tracker& tracker, const Snapshot&
         tally_move(*move, tally);
         const Snapshot before = snapshot();
         Board* child = make_move_copy(board, *move);
-        tracker.do_move(*move);
+        const CountChanges changes = tracker.do_move(*move);
         expect_matches_fresh(*child, tracker, root, here);
         const Snapshot done = snapshot();
         const Snapshot flags_after_do = expected_after_do(before, *move);
@@ -262,7 +267,7 @@ void walk(const Board& board, int depth, const Tracker& tracker, const Snapshot&
             walk(*child, depth - 1, tracker, root, here, tally);
         }
         const Snapshot below = snapshot();
-        tracker.undo_move(*move);
+        tracker.undo_move(*move, changes);
         const Snapshot after = snapshot();
         const Snapshot expected = expected_after_undo(before, done, below, board, *move);
         tally.home_flag_differences += expected == before ? 0 : 1;
