@@ -129,18 +129,51 @@ SquareSet king_after_move(const PieceMaps& maps, PieceCode king, const MoveNode&
     return (maps.by_code[king] & ~(from_bit | to_bit)) | (placed == king ? to_bit : 0);
 }
 
+// A move tracked in the evaluation state from the first time it is asked for until it goes out
+// of scope.
+class TrackedMove {
+public:
+    explicit TrackedMove(const MoveNode& move) : move_(move) {}
+    ~TrackedMove()
+    {
+        if (tracked_) {
+            tracking_undo_counts(move_, changes_);
+        }
+    }
+    TrackedMove(const TrackedMove&) = delete;
+    TrackedMove& operator=(const TrackedMove&) = delete;
+
+    void track()
+    {
+        if (!tracked_) {
+            changes_ = tracking_do_counts(move_);
+            tracked_ = true;
+        }
+    }
+
+private:
+    const MoveNode& move_;
+    CountChanges changes_ = 0;
+    bool tracked_ = false;
+};
+
 // The score of the leaf `move` leads to from `board`, whose square sets are `maps` and whose key
-// parts are `node`; the evaluation state has tracked the move. A leaf's key follows from the
-// move for most moves, so a leaf whose slot holds both its values is scored without a board or
-// square sets of its own; any other is played on a copy.
+// parts are `node`. A leaf's key follows from the move for most moves, so a leaf whose slot
+// holds both its values is scored without a board or square sets of its own, and where the
+// state part of its key is the node's, without tracking the move in the state either: the
+// score read from the slot needs neither. Any other leaf is played on a copy with the move
+// tracked.
 std::int32_t child_leaf_score(const Board& board, const PieceMaps& maps, const LeafKeyParts& node, const MoveNode& move)
 {
+    TrackedMove tracked(move);
     BoardKey board_key;
     if (!node.board_kept || !board_key_after_move(node.board, board, move, board_key)) {
+        tracked.track();
         return leaf_score_on_copy(board, maps, move);
     }
     StateKey state = node.state;
     if (!node.state_kept || !keeps_state_key(maps, move)) {
+        tracked.track();
         if (!make_state_key(king_after_move(maps, WHITE_KING, move), king_after_move(maps, BLACK_KING, move), state)) {
             return leaf_score_on_copy(board, maps, move);
         }
@@ -155,6 +188,7 @@ std::int32_t child_leaf_score(const Board& board, const PieceMaps& maps, const L
     if (found.held && slot.position != POSITION_UNKNOWN) {
         return slot.value + evaluation_with_counts(slot.position, side_to_move);
     }
+    tracked.track();
     Board* child = make_move_copy(board, move);
     PieceMaps child_maps = maps;
     play_plain_move_on_maps(child_maps, board, move);
@@ -235,17 +269,19 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
             search_state.follow_predicted_pv = 0;
             search_state.follow_previous_pv = 0;
         }
-        const CountChanges changes = tracking_do_counts(*move);
         std::int32_t v = 0;
         if (depth == 1) {
             child_line.count = 0;
             v = -child_leaf_score(board, maps, leaf_parts, *move);
+            key_parts_after_move_taken_back(leaf_parts, maps, *move);
         } else {
+            const CountChanges changes = tracking_do_counts(*move);
             Board* child = make_move_copy(board, *move);
             PieceMaps child_maps = maps;
             play_on_maps(child_maps, board, *move, *child);
             v = -search_node(*child, child_maps, -beta, -alpha, static_cast<std::uint16_t>(depth - 1), child_line);
             release_board(child);
+            tracking_undo_counts(*move, changes);
         }
         if (v == -KING_CAPTURE) {
             if (status == NodeStatus::unsettled) {
@@ -257,10 +293,6 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
         } else {
             // No king could be taken after this move, so it is legal: the node needs no test.
             status = NodeStatus::has_legal_moves;
-        }
-        tracking_undo_counts(*move, changes);
-        if (depth == 1) {
-            key_parts_after_move_taken_back(leaf_parts, maps, *move);
         }
 
         if (status == NodeStatus::mated || status == NodeStatus::stalemate) {
