@@ -13,6 +13,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/leaf_cache.h"
+#include "engine/node_cache.h"
 #include "engine/ordering.h"
 #include "engine/think.h"
 #include "tests/support/fen.h"
@@ -61,10 +62,11 @@ private:
 };
 
 // Every think starts as the first of a run: no killers, no lines carried over, no leaf values
-// kept from an earlier think.
+// or node results kept from an earlier think.
 void reset_search(std::int32_t depth)
 {
     forget_leaf_values();
+    forget_node_results();
     free_killer_list(search_state.white_killers);
     free_killer_list(search_state.black_killers);
     search_state = SearchState{};

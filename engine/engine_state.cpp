@@ -6,4 +6,5 @@ SearchState search_state;
 RecordPool board_pool;
 RecordPool move_node_pool;
 LeafCache leaf_cache;
+NodeCache node_cache;
 QuietHint quiet_hint;

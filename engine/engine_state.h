@@ -7,6 +7,7 @@
 
 #include "engine/eval_state.h"
 #include "engine/leaf_cache.h"
+#include "engine/node_cache.h"
 #include "engine/move.h"
 #include "engine/move_gen.h"
 #include "engine/quiesce.h"
@@ -42,6 +43,7 @@ extern SearchState search_state;
 extern RecordPool board_pool;
 extern RecordPool move_node_pool;
 extern LeafCache leaf_cache;
+extern NodeCache node_cache;
 extern QuietHint quiet_hint;
 
 // The killer list of the given side to move.

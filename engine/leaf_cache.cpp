@@ -253,6 +253,11 @@ bool make_leaf_key(const BoardKey& board_key, SquareSet white_king, SquareSet bl
     return true;
 }
 
+void join_leaf_key(const BoardKey& board_key, const StateKey& state, LeafKey& key)
+{
+    join_key(board_key, state, key);
+}
+
 LeafLookup look_up_leaf(const BoardKey& board_key, const StateKey& state, LeafKey& key)
 {
     join_key(board_key, state, key);

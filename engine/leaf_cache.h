@@ -108,6 +108,9 @@ void key_parts_after_move_taken_back(LeafKeyParts& parts, const PieceMaps& maps,
 // state part.
 bool make_leaf_key(const BoardKey& board_key, SquareSet white_king, SquareSet black_king, LeafKey& key);
 
+// The key of a leaf, or a node, from its two parts.
+void join_leaf_key(const BoardKey& board_key, const StateKey& state, LeafKey& key);
+
 // The key of a leaf from its two parts, its slot, and whether the slot holds it.
 struct LeafLookup {
     LeafSlot* slot;

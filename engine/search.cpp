@@ -3,12 +3,15 @@
 
 #include "engine/search.h"
 
+#include <cstring>
+
 #include "engine/engine_state.h"
 #include "engine/eval_state.h"
 #include "engine/evaluate.h"
 #include "engine/leaf_cache.h"
 #include "engine/legality.h"
 #include "engine/move_gen.h"
+#include "engine/node_cache.h"
 #include "engine/ordering.h"
 #include "engine/piece_maps.h"
 #include "engine/quiesce.h"
@@ -229,6 +232,57 @@ std::int32_t aspiration_search(Board& board, std::int32_t guess, std::uint32_t d
 
 namespace {
 
+// What a node one ply above the leaves hands its moves: its leaves' key parts.
+std::int32_t search_moves(Board& board, const PieceMaps& maps, MoveList list, const MoveTargets& targets,
+                          KillerList& killers, std::int32_t alpha, std::int32_t beta, std::uint16_t depth,
+                          std::int32_t ply, PvLine& line, LeafKeyParts& leaf_parts);
+
+// A node one ply above the leaves keeps its result where nothing it does reaches past what it
+// returns: below the plies whose nodes remember killers, and in the phases whose evaluation
+// reads no home flags (taking a move back sets those from the pieces, so a node's moves can
+// leave them changed).
+bool node_results_kept(std::int32_t ply, const MoveTargets& targets)
+{
+    const GamePhase phase = search_state.game_phase;
+    return ply > static_cast<std::int32_t>(KILLER_MAX_PLY) && targets.count <= NODE_MOVES &&
+           (phase == PHASE_ENDGAME || phase == PHASE_LATE_ENDGAME || phase == PHASE_MATING);
+}
+
+// search_moves for a node one ply above the leaves, whose result is kept by its key: a node met
+// again returns the value, the line and the node count it gave before.
+std::int32_t search_kept_node(Board& board, const PieceMaps& maps, MoveList list, const MoveTargets& targets,
+                              KillerList& killers, std::int32_t alpha, std::int32_t beta, std::int32_t ply,
+                              PvLine& line, LeafKeyParts& leaf_parts)
+{
+    LeafKey position;
+    NodeKey key;
+    if (!leaf_parts.state_kept) {
+        return search_moves(board, maps, list, targets, killers, alpha, beta, 1, ply, line, leaf_parts);
+    }
+    join_leaf_key(leaf_parts.board, leaf_parts.state, position);
+    if (!make_node_key(position, list, alpha, beta, ply, key)) {
+        return search_moves(board, maps, list, targets, killers, alpha, beta, 1, ply, line, leaf_parts);
+    }
+    NodeSlot& slot = node_slot(key);
+    if (node_slot_holds(slot, key)) {
+        const NodeResult& kept = slot.result;
+        search_state.node_count += kept.nodes;
+        line.count = kept.line_count;
+        std::memcpy(line.moves[0], kept.move, PV_MOVE_TEXT);
+        free_generated_list(&list, targets);
+        return kept.value;
+    }
+    const std::uint64_t nodes_before = search_state.node_count;
+    const std::int32_t value = search_moves(board, maps, list, targets, killers, alpha, beta, 1, ply, line, leaf_parts);
+    // One ply above the leaves a line is empty or one move.
+    if (line.count <= 1) {
+        NodeResult result{value, static_cast<std::uint32_t>(search_state.node_count - nodes_before), line.count, {}};
+        std::memcpy(result.move, line.moves[0], PV_MOVE_TEXT);
+        slot = {key, result};
+    }
+    return value;
+}
+
 // A node above depth 0 of the full-width search; `maps` are the square sets of its board.
 std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha, std::int32_t beta,
                          std::uint16_t depth, PvLine& line)
@@ -255,14 +309,25 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
     }
     follow_line(&list, search_state.follow_predicted_pv, search_state.predicted_pv, ply);
     follow_line(&list, search_state.follow_previous_pv, search_state.previous_pv, ply);
+    // The leaves' keys start from this node's.
+    LeafKeyParts leaf_parts = depth == 1 ? leaf_key_parts(board, maps) : LeafKeyParts{};
+    if (depth == 1 && node_results_kept(ply, targets)) {
+        return search_kept_node(board, maps, list, targets, killers, alpha, beta, ply, line, leaf_parts);
+    }
+    return search_moves(board, maps, list, targets, killers, alpha, beta, depth, ply, line, leaf_parts);
+}
 
+// The moves of `list`, the ordered moves of the node `board` (whose square sets are `maps`),
+// searched in turn; frees the list.
+std::int32_t search_moves(Board& board, const PieceMaps& maps, MoveList list, const MoveTargets& targets,
+                          KillerList& killers, std::int32_t alpha, std::int32_t beta, std::uint16_t depth,
+                          std::int32_t ply, PvLine& line, LeafKeyParts& leaf_parts)
+{
     const bool at_root = ply == 0;
     std::int32_t best = -INFINITE_SCORE;
     const MoveNode* best_node = list;
     NodeStatus status = NodeStatus::unsettled;
     PvLine child_line;
-    // The leaves' keys start from this node's.
-    LeafKeyParts leaf_parts = depth == 1 ? leaf_key_parts(board, maps) : LeafKeyParts{};
 
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         if (at_root && move != list) {

@@ -1,0 +1,68 @@
+#pragma once
+// Results of full-width nodes one ply above the leaves, kept by everything they depend on: the
+// position and the evaluation state's part of it (as a leaf's key holds them), the window, the
+// ply, the move and target counts the leaves' evaluation reads, and the order the node tries its
+// moves in. A node met again with all of these the same returns what it returned before: its
+// value, the line it found and the nodes it counted.
+
+#include <cstdint>
+
+#include "engine/board.h"
+#include "engine/leaf_cache.h"
+#include "engine/move.h"
+#include "engine/search_types.h"
+
+// The words of a key: a leaf key's seven, the window, the counts, the ply with the number of
+// moves, and the moves in the order they are tried, four to a word.
+constexpr std::uint32_t NODE_KEY_WORDS = 14;
+constexpr std::uint32_t NODE_ORDER_WORDS = 4;
+constexpr std::uint32_t NODE_MOVES_PER_WORD = 4;
+constexpr std::uint32_t NODE_MOVES = NODE_ORDER_WORDS * NODE_MOVES_PER_WORD;
+
+static_assert(NODE_KEY_WORDS == 7 + 3 + NODE_ORDER_WORDS, "a leaf key's words, three more and the order");
+
+struct NodeKey {
+    std::uint64_t words[NODE_KEY_WORDS];
+};
+
+// What a node returned: its value, the nodes it counted, and its line, which one ply above the
+// leaves is empty or one move.
+struct NodeResult {
+    std::int32_t value;
+    std::uint32_t nodes;
+    std::int32_t line_count;
+    char move[PV_MOVE_TEXT];
+};
+
+struct NodeSlot {
+    NodeKey key;
+    NodeResult result;
+};
+
+// 2.3 MB of slots.
+constexpr std::uint32_t NODE_SLOT_BITS = 14;
+constexpr std::uint32_t NODE_SLOTS = 1U << NODE_SLOT_BITS;
+
+// One slot per hash of a key; a new result takes the slot over. The slots are taken from the
+// system at the first node, once: a program that cannot have them keeps no results.
+struct NodeCache {
+    NodeSlot* slots;
+    bool asked;
+};
+
+// The key of the node whose position has the leaf key `position`, with the window `alpha` to
+// `beta` at `ply`, trying the moves of `list` in its order; false when the list holds more moves
+// than a key names, or when there are no slots (such a node is not kept).
+bool make_node_key(const LeafKey& position, const MoveNode* list, std::int32_t alpha, std::int32_t beta,
+                   std::int32_t ply, NodeKey& key);
+
+// The slot of `key`: it holds the key's result when node_slot_holds says so, and takes a new
+// result (with the key) by assignment.
+NodeSlot& node_slot(const NodeKey& key);
+
+// True when `slot` holds the result of `key`.
+bool node_slot_holds(const NodeSlot& slot, const NodeKey& key);
+
+// Gives the slots back and forgets every kept result, as at start-up. For a think that must
+// start as the first of a run.
+void forget_node_results();
