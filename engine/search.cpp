@@ -240,12 +240,12 @@ std::int32_t search_moves(Board& board, const PieceMaps& maps, MoveList list, co
 // A node one ply above the leaves keeps its result where nothing it does reaches past what it
 // returns: below the plies whose nodes remember killers, and in the phases whose evaluation
 // reads no home flags (taking a move back sets those from the pieces, so a node's moves can
-// leave them changed).
+// leave them changed). The mating phase, whose nodes are seldom met again, keeps none.
 bool node_results_kept(std::int32_t ply, const MoveTargets& targets)
 {
     const GamePhase phase = search_state.game_phase;
     return ply > static_cast<std::int32_t>(KILLER_MAX_PLY) && targets.count <= NODE_MOVES &&
-           (phase == PHASE_ENDGAME || phase == PHASE_LATE_ENDGAME || phase == PHASE_MATING);
+           (phase == PHASE_ENDGAME || phase == PHASE_LATE_ENDGAME);
 }
 
 // search_moves for a node one ply above the leaves, whose result is kept by its key: a node met
