@@ -13,41 +13,6 @@ constexpr SquareSet LAST_RANK = FIRST_RANK << 7;
 constexpr SquareSet WHITE_PROMOTING = FIRST_RANK << 6;
 constexpr SquareSet BLACK_PROMOTING = FIRST_RANK << 1;
 
-// A pawn one step from the last rank: every move it has is a promotion, the step ahead
-// included when that square is empty.
-void push_promotions(MoveList& list, const Board& board, PieceCode pawn, std::uint32_t from, SquareSet targets,
-                     std::uint32_t ahead)
-{
-    const PieceCode(&promotions)[4] = pawn == WHITE_PAWN ? WHITE_PROMOTIONS : BLACK_PROMOTIONS;
-    if (board.squares[ahead] == EMPTY) {
-        targets |= SquareSet{1} << ahead;
-    }
-    while (targets != 0) {
-        const std::uint32_t to = pop_square(targets);
-        for (PieceCode promotion : promotions) {
-            push_move(list, board, pawn, from, to, promotion);
-        }
-    }
-}
-
-// The scan offers en passant whenever the destination holds a piece, which only a board set
-// up with a stale en-passant file can show (the square a double step passed is empty); the
-// set keeps the same moves. The taken pawn stands as `captured`.
-void push_stale_en_passant(MoveList& list, const Board& board, PieceCode pawn, std::uint32_t from)
-{
-    const bool white = pawn == WHITE_PAWN;
-    const std::uint32_t to_file = en_passant_landing_file(board, from / 8);
-    if (to_file == EP_NONE || from % 8 != (white ? 4U : 3U)) {
-        return;
-    }
-    const std::uint32_t to = square_index(to_file, white ? 5 : 2);
-    if (board.squares[to] != EMPTY) {
-        push_move(list, board, pawn, from, to, EMPTY);
-        list->captured = white ? BLACK_PAWN : WHITE_PAWN;
-        list->en_passant = 1;
-    }
-}
-
 }  // namespace
 
 [[gnu::noinline]] void push_move_on_new_node(MoveList& list, const Board& board, PieceCode piece, std::uint32_t from,
@@ -60,18 +25,182 @@ MoveList generate_capture_set(const Board& board) { return generate_capture_set(
 
 namespace {
 
+constexpr std::int32_t VALUES[BLACK_PAWN + 1] = {0,          KING_VALUE,   QUEEN_VALUE, ROOK_VALUE, BISHOP_VALUE,
+                                                 KNIGHT_VALUE, PAWN_VALUE, KING_VALUE,  QUEEN_VALUE, ROOK_VALUE,
+                                                 BISHOP_VALUE, KNIGHT_VALUE, PAWN_VALUE};
+
+// Gains outweigh the mover's value in the order captures are tried.
+constexpr std::int32_t MOVER_WEIGHT = 32;
+
+// What each piece code is worth as a victim or a promotion, both times the gain weight, and as
+// a mover. A code is masked into the tables: a rank only decides which move is tried first.
+constexpr std::uint32_t WEIGHT_CODES = 16;
+constexpr PieceCode WEIGHT_MASK = WEIGHT_CODES - 1;
+static_assert(BLACK_PAWN < WEIGHT_CODES);
+
+struct TryWeights {
+    std::int32_t victim[WEIGHT_CODES];
+    std::int32_t promotion[WEIGHT_CODES];
+    std::int32_t mover[WEIGHT_CODES];
+};
+
+constexpr TryWeights try_weights()
+{
+    TryWeights weights{};
+    for (PieceCode code = WHITE_KING; code <= BLACK_PAWN; ++code) {
+        const std::int32_t value = VALUES[code];
+        weights.victim[code] = value * MOVER_WEIGHT;
+        weights.promotion[code] = (value - PAWN_VALUE) * MOVER_WEIGHT;
+        weights.mover[code] = value;
+    }
+    return weights;
+}
+
+// Rank of a capture in the order the capture search tries them: the greatest gain first (a
+// king capture above all), among equal gains the cheapest mover first.
+std::int32_t try_rank(const MoveNode& move)
+{
+    static constexpr TryWeights weights = try_weights();
+    return weights.victim[move.captured & WEIGHT_MASK] + weights.promotion[move.promotion & WEIGHT_MASK] -
+           weights.mover[move.piece & WEIGHT_MASK];
+}
+
+// The untried move of highest rank, the first of equals, relinked in front of `untried` (the
+// first untried move), after which `untried` is the move behind it.
+void take_next_to_try(MoveList* list, MoveNode*& untried)
+{
+    MoveNode* best = untried;
+    std::int32_t best_rank = try_rank(*best);
+    for (MoveNode* node = untried->next; node != nullptr; node = node->next) {
+        const std::int32_t rank = try_rank(*node);
+        if (rank > best_rank) {
+            best = node;
+            best_rank = rank;
+        }
+    }
+    if (best == untried) {
+        untried = untried->next;
+        return;
+    }
+    best->prev->next = best->next;
+    if (best->next != nullptr) {
+        best->next->prev = best->prev;
+    }
+    best->prev = untried->prev;
+    best->next = untried;
+    (untried->prev != nullptr ? untried->prev->next : *list) = best;
+    untried->prev = best;
+}
+
+}  // namespace
+
+void order_captures_to_try(MoveList* list)
+{
+    for (MoveNode* untried = *list; untried != nullptr;) {
+        take_next_to_try(list, untried);
+    }
+}
+
+namespace {
+
+// The lists a capture generation fills, one per kind of move, joined into one list at the end
+// in the order the capture search tries them: a king capture first, then the captures by
+// victim, most valuable first, with the promotions after the queen captures. Within a list the move pushed last comes first.
+constexpr std::uint32_t KING_LIST = 0;      // the victim codes, counted from the enemy king
+constexpr std::uint32_t PAWN_LIST = 5;
+constexpr std::uint32_t PROMOTION_LIST = 6;
+constexpr std::uint32_t LIST_COUNT = 7;
+constexpr std::uint32_t JOIN_ORDER[LIST_COUNT] = {KING_LIST, 1, PROMOTION_LIST, 2, 3, 4, PAWN_LIST};
+
+struct TryLists {
+    MoveList heads[LIST_COUNT];
+    MoveNode* tails[LIST_COUNT];
+};
+
+// Pushes the move at the head of list `which`; the first move a list takes stays its tail.
+void push_to(TryLists& lists, std::uint32_t which, const Board& board, PieceCode piece, std::uint32_t from,
+             std::uint32_t to, PieceCode promotion)
+{
+    MoveList& head = lists.heads[which];
+    push_move(head, board, piece, from, to, promotion);
+    if (head->next == nullptr) {
+        lists.tails[which] = head;
+    }
+}
+
+MoveList joined(TryLists& lists)
+{
+    MoveList list = nullptr;
+    for (std::uint32_t rank = LIST_COUNT; rank-- > 0;) {
+        const std::uint32_t which = JOIN_ORDER[rank];
+        if (lists.heads[which] == nullptr) {
+            continue;
+        }
+        lists.tails[which]->next = list;
+        if (list != nullptr) {
+            list->prev = lists.tails[which];
+        }
+        list = lists.heads[which];
+    }
+    return list;
+}
+
+// A pawn one step from the last rank: every move it has is a promotion, the step ahead
+// included when that square is empty.
+void push_promotions(TryLists& lists, const Board& board, PieceCode pawn, std::uint32_t from, SquareSet targets,
+                     std::uint32_t ahead)
+{
+    const PieceCode(&promotions)[4] = pawn == WHITE_PAWN ? WHITE_PROMOTIONS : BLACK_PROMOTIONS;
+    if (board.squares[ahead] == EMPTY) {
+        targets |= SquareSet{1} << ahead;
+    }
+    while (targets != 0) {
+        const std::uint32_t to = pop_square(targets);
+        // A promotion that takes the king is a king capture first of all.
+        const PieceCode taken = board.squares[to];
+        const std::uint32_t which = taken == WHITE_KING || taken == BLACK_KING ? KING_LIST : PROMOTION_LIST;
+        // The knight first, so that the queen comes first.
+        for (std::uint32_t index = 4; index-- > 0;) {
+            push_to(lists, which, board, pawn, from, to, promotions[index]);
+        }
+    }
+}
+
+// The scan offers en passant whenever the destination holds a piece, which only a board set
+// up with a stale en-passant file can show (the square a double step passed is empty); the
+// set keeps the same moves. The taken pawn stands as `captured`.
+void push_stale_en_passant(TryLists& lists, const Board& board, PieceCode pawn, std::uint32_t from)
+{
+    const bool white = pawn == WHITE_PAWN;
+    const std::uint32_t to_file = en_passant_landing_file(board, from / 8);
+    if (to_file == EP_NONE || from % 8 != (white ? 4U : 3U)) {
+        return;
+    }
+    const std::uint32_t to = square_index(to_file, white ? 5 : 2);
+    if (board.squares[to] != EMPTY) {
+        push_to(lists, PAWN_LIST, board, pawn, from, to, EMPTY);
+        lists.heads[PAWN_LIST]->captured = white ? BLACK_PAWN : WHITE_PAWN;
+        lists.heads[PAWN_LIST]->en_passant = 1;
+    }
+}
+
 // The captures of the side whose king is `own_king`: one copy per side, so that every piece
-// code, rank and shift is a constant.
+// code, rank and shift is a constant. The pieces come from the most valuable to the pawns, so
+// that among the captures of one victim kind the cheapest taker comes first.
 template <PieceCode own_king>
 MoveList side_captures(const Board& board, const PieceMaps& maps)
 {
     constexpr bool white = own_king == WHITE_KING;
-    const SquareSet enemy = side_squares(maps, other_king(own_king));
-    MoveList list = nullptr;
+    constexpr PieceCode enemy_king = other_king(own_king);
+    const SquareSet enemy = side_squares(maps, enemy_king);
+    TryLists lists{};
+    const auto push_capture = [&](PieceCode piece, std::uint32_t from, std::uint32_t to) {
+        push_to(lists, board.squares[to] - enemy_king, board, piece, from, to, EMPTY);
+    };
     // Each kind of piece on its own, so that no square asks which kind stands on it.
     const auto push_captures = [&](PieceCode piece, std::uint32_t from, SquareSet reach) {
         for (SquareSet targets = reach & enemy; targets != 0;) {
-            push_move(list, board, piece, from, pop_square(targets), EMPTY);
+            push_capture(piece, from, pop_square(targets));
         }
     };
     for (SquareSet pieces = maps.by_code[own_king]; pieces != 0;) {
@@ -117,22 +246,22 @@ MoveList side_captures(const Board& board, const PieceMaps& maps)
     const SquareSet right_forward = ordinary << towards_h;
     for (SquareSet targets = right_forward & enemy; targets != 0;) {
         const std::uint32_t to = pop_square(targets);
-        push_move(list, board, pawn, to - towards_h, to, EMPTY);
+        push_capture(pawn, to - towards_h, to);
     }
     for (SquareSet targets = left_forward & enemy; targets != 0;) {
         const std::uint32_t to = pop_square(targets);
-        push_move(list, board, pawn, to + towards_a, to, EMPTY);
+        push_capture(pawn, to + towards_a, to);
     }
     for (SquareSet pieces = promoting; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
-        push_promotions(list, board, pawn, from, pawn_reach(pawn, from) & enemy, white ? from + 1 : from - 1);
+        push_promotions(lists, board, pawn, from, pawn_reach(pawn, from) & enemy, white ? from + 1 : from - 1);
     }
     if (board.ep_possible != 0) {
         for (SquareSet pieces = ordinary; pieces != 0;) {
-            push_stale_en_passant(list, board, pawn, pop_square(pieces));
+            push_stale_en_passant(lists, board, pawn, pop_square(pieces));
         }
     }
-    return list;
+    return joined(lists);
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ Board* edition_make_move_copy(const Board& board, const MoveNode& move);
 // Pseudo-legal moves of the side to move, in the edition's scan order.
 MoveList edition_generate_moves(const Board& board);
 
-// Captures and last-rank pawn moves, in an order of the edition's choosing (the capture search
-// depends on the set alone). `maps` are the square sets of `board`, for an edition that uses them.
+// Captures and last-rank pawn moves, in the order the capture search tries them, which decides
+// only how soon it cuts, except that a king capture, when there is one, must come first (see
+// order_captures_to_try). `maps` are the square sets of `board`, for an edition that uses them.
 MoveList edition_generate_captures(const Board& board, const PieceMaps& maps);
 
 // The evaluation's edition values.

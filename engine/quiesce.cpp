@@ -18,8 +18,6 @@ namespace {
 // rewards keeping pawns to convert with.
 constexpr std::int32_t TRADE_DOWN_WEIGHT = 200;
 constexpr std::int32_t PAWN_KEEPING_WEIGHT = 30000;
-// Gains outweigh the mover's value in the order captures are tried.
-constexpr std::int32_t MOVER_WEIGHT = 32;
 
 // The four material counters of the evaluation state, or a change to them.
 struct MaterialCounts {
@@ -128,86 +126,18 @@ std::int32_t search_child(const Board& board, const PieceMaps& maps, const MoveN
     return value;
 }
 
-// What each piece code is worth as a victim or a promotion, both times the gain weight, and as
-// a mover; the ranks of the king captures, which are never tried, do not matter. A code is
-// masked into the tables: a rank only decides which move is tried first, never a value.
-constexpr std::uint32_t WEIGHT_CODES = 16;
-constexpr PieceCode WEIGHT_MASK = WEIGHT_CODES - 1;
-static_assert(BLACK_PAWN < WEIGHT_CODES);
-
-struct TryWeights {
-    std::int32_t victim[WEIGHT_CODES];
-    std::int32_t promotion[WEIGHT_CODES];
-    std::int32_t mover[WEIGHT_CODES];
-};
-
-constexpr TryWeights try_weights()
-{
-    TryWeights weights{};
-    for (PieceCode code = EMPTY; code <= BLACK_PAWN; ++code) {
-        const std::int32_t value = magnitude(SIGNED_VALUES[code]);
-        weights.victim[code] = value * MOVER_WEIGHT;
-        weights.promotion[code] = code == EMPTY ? 0 : (value - PAWN_VALUE) * MOVER_WEIGHT;
-        weights.mover[code] = value;
-    }
-    return weights;
-}
-
-constexpr TryWeights TRY_WEIGHTS = try_weights();
-
-// Rank of a capture in the order the capture search tries them: the greatest gain first, among
-// equal gains the cheapest mover first.
-std::int32_t try_rank(const MoveNode& move)
-{
-    return TRY_WEIGHTS.victim[move.captured & WEIGHT_MASK] + TRY_WEIGHTS.promotion[move.promotion & WEIGHT_MASK] -
-           TRY_WEIGHTS.mover[move.piece & WEIGHT_MASK];
-}
-
-// The untried move of highest rank, the first of equals, relinked in front of `untried` (the
-// first untried move) unless it is that move, in which case `untried` moves on past it. The
-// tried moves stay at the head of the list in the order they were taken, so most nodes, which
-// cut at their first or second move, never rank the rest twice.
-const MoveNode* take_next_to_try(MoveList* list, MoveNode*& untried)
-{
-    MoveNode* best = untried;
-    std::int32_t best_rank = try_rank(*best);
-    for (MoveNode* node = untried->next; node != nullptr; node = node->next) {
-        const std::int32_t rank = try_rank(*node);
-        if (rank > best_rank) {
-            best = node;
-            best_rank = rank;
-        }
-    }
-    if (best == untried) {
-        untried = untried->next;
-        return best;
-    }
-    best->prev->next = best->next;
-    if (best->next != nullptr) {
-        best->next->prev = best->prev;
-    }
-    best->prev = untried->prev;
-    best->next = untried;
-    (untried->prev != nullptr ? untried->prev->next : *list) = best;
-    untried->prev = best;
-    return best;
-}
-
 // The captures of a node that did not stand pat, from its own material `standing`.
 std::int32_t search_captures(const Board& board, const PieceMaps& maps, std::int32_t alpha, std::int32_t beta,
                              std::uint16_t depth, std::int32_t standing)
 {
     std::int32_t best = standing;
     MoveList list = edition_generate_captures(board, maps);
-    for (const MoveNode* move = list; move != nullptr; move = move->next) {
-        if (captures_king(*move)) {
-            free_move_list(&list);
-            return QSEARCH_KING_CAPTURE;
-        }
+    if (list != nullptr && captures_king(*list)) {
+        free_move_list(&list);
+        return QSEARCH_KING_CAPTURE;
     }
     const std::uint16_t child_depth = static_cast<std::uint16_t>(depth - 1);
-    for (MoveNode* untried = list; untried != nullptr;) {
-        const MoveNode* const move = take_next_to_try(&list, untried);
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
         const std::int32_t floor = alpha > best ? alpha : best;
         const std::int32_t value = search_child(board, maps, *move, -beta, -floor, child_depth);
         if (value > best) {
@@ -287,15 +217,12 @@ std::int32_t best_through_ordered_moves(Board& board, const PieceMaps& maps, boo
 std::int32_t best_through_captures(const Board& board, const PieceMaps& maps, MoveList captures,
                                    std::int32_t floor)
 {
-    for (const MoveNode* move = captures; move != nullptr; move = move->next) {
-        if (captures_king(*move)) {
-            free_move_list(&captures);
-            return KING_CAPTURE;
-        }
+    if (captures != nullptr && captures_king(*captures)) {
+        free_move_list(&captures);
+        return KING_CAPTURE;
     }
     std::int32_t best = floor;
-    for (MoveNode* untried = captures; untried != nullptr;) {
-        const MoveNode* const move = take_next_to_try(&captures, untried);
+    for (const MoveNode* move = captures; move != nullptr; move = move->next) {
         const std::int32_t value = search_child(board, maps, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
         if (value > best) {
             best = value;
@@ -396,8 +323,8 @@ void material_undo_move(const MoveNode& move)
 
 // Fail-soft negamax over the captures and last-rank pawn moves; at depth 0 only the material
 // value is taken. A node's value does not depend on the order its moves are tried in, only
-// how soon a cut comes: the most valuable victim is tried first, taken by the least valuable
-// piece.
+// how soon a cut comes: they are tried in the capture list's order, the most valuable victim
+// first.
 std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth)
 {
     const std::int32_t standing = material_score(board);

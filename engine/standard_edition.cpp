@@ -10,7 +10,7 @@ Board* edition_make_move_copy(const Board& board, const MoveNode& move) { return
 
 MoveList edition_generate_moves(const Board& board) { return generate_moves(board); }
 
-// The capture search tries its moves in an order of its own, so the set is all it needs.
+// The capture set comes in the order the capture search tries it.
 MoveList edition_generate_captures(const Board& board, const PieceMaps& maps)
 {
     return generate_capture_set(board, maps);

@@ -1,10 +1,12 @@
 // The capture set, the square-set capture test and the quiet moves from the square sets answer
-// exactly as the scan-order generation does, and the square sets changed by a move equal those
+// exactly as the scan-order generation does, the capture set in the order the capture search
+// tries it, and the square sets changed by a move equal those
 // built from the board it leads to, on every position of a walk through sharp positions.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,6 +49,28 @@ bool list_captures_any(const MoveNode* list, bool pawns_count)
     return false;
 }
 
+bool captures_king(const MoveNode& move) { return move.captured == WHITE_KING || move.captured == BLACK_KING; }
+
+// The order the capture search relies on: a king capture, when the list has one, at its head.
+// In `by_victim` order the captures that do not promote also come by victim, the most valuable
+// first.
+void expect_try_order(const MoveNode* list, bool by_victim, std::string_view where)
+{
+    bool holds_king_capture = false;
+    std::int32_t last_victim = KING_VALUE;
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        holds_king_capture = holds_king_capture || captures_king(*move);
+        if (by_victim && move->promotion == EMPTY) {
+            const std::int32_t victim = std::abs(piece_value(move->captured));
+            EXPECT_LE(victim, last_victim) << where;
+            last_victim = victim;
+        }
+    }
+    if (holds_king_capture) {
+        EXPECT_TRUE(captures_king(*list)) << where;
+    }
+}
+
 // The generated moves that neither capture nor promote against the quiet moves of every own
 // piece from the square sets, castling included.
 void expect_same_quiet_moves(const Board& board, const PieceMaps& maps, std::string_view where)
@@ -84,6 +108,13 @@ void expect_same_answers(const Board& board, std::string_view where)
     MoveList found = generate_capture_set(board);
     EXPECT_TRUE(links_consistent(found)) << where;
     EXPECT_EQ(move_set(found), move_set(scanned)) << where;
+    expect_try_order(found, true, where);
+    MoveList ordered = generate_captures(board);
+    order_captures_to_try(&ordered);
+    EXPECT_TRUE(links_consistent(ordered)) << where;
+    EXPECT_EQ(move_set(ordered), move_set(scanned)) << where;
+    expect_try_order(ordered, false, where);
+    free_move_list(&ordered);
 
     const PieceCode mover_king = board.side_to_move == SIDE_WHITE ? WHITE_KING : BLACK_KING;
     const PieceMaps maps = piece_maps(board);
@@ -141,6 +172,7 @@ TEST(CaptureSet, SameMovesOnOddBoards)
         "n1n5/1P6/8/8/8/8/8/8 w - -",                 // promotions ahead and to both sides
         "8/8/8/8/8/8/1p6/N1N5 b - -",                 // the same for Black
         "1n6/P7/8/8/8/8/8/7K w - -",                  // a blocked file but a capture
+        "1k6/P7/8/8/8/8/8/7K w - -",                  // a promotion that takes the king
         "8/8/8/3pP3/8/8/8/8 w - d6 0 1",              // en passant is not a capture here
         "k7/8/8/3q4/8/8/8/Q6K w - -",                 // queens on open lines, the king in reach
         "8/8/8/8/8/8/8/8 w - -",                      // nothing at all
