@@ -17,6 +17,14 @@ MoveList edition_generate_captures(const Board& board, const PieceMaps&)
     return list;
 }
 
+// The scan reads the board after the move.
+MoveList edition_generate_captures_after(const Board& board, const MoveNode& move, const PieceMaps& maps,
+                                         Board*& child)
+{
+    child = edition_make_move_copy(board, move);
+    return edition_generate_captures(*child, maps);
+}
+
 const std::int32_t ISOLATED_PAWN_PENALTY = 20;
 const std::int32_t OPENING_EARLY_QUEEN_WEIGHT = 7;
 

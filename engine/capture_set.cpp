@@ -15,10 +15,10 @@ constexpr SquareSet BLACK_PROMOTING = FIRST_RANK << 1;
 
 }  // namespace
 
-[[gnu::noinline]] void push_move_on_new_node(MoveList& list, const Board& board, PieceCode piece, std::uint32_t from,
-                                             std::uint32_t to, PieceCode promotion)
+[[gnu::noinline]] void push_move_on_new_node(MoveList& list, PieceCode piece, std::uint32_t from, std::uint32_t to,
+                                             PieceCode promotion, PieceCode captured)
 {
-    link_move(allocate_move_node(), list, board, piece, from, to, promotion);
+    link_move(allocate_move_node(), list, piece, from, to, promotion, captured);
 }
 
 MoveList generate_capture_set(const Board& board) { return generate_capture_set(board, piece_maps(board)); }
@@ -117,12 +117,13 @@ struct TryLists {
     MoveNode* tails[LIST_COUNT];
 };
 
-// Pushes the move at the head of list `which`; the first move a list takes stays its tail.
-void push_to(TryLists& lists, std::uint32_t which, const Board& board, PieceCode piece, std::uint32_t from,
-             std::uint32_t to, PieceCode promotion)
+// Pushes the move, taking `captured`, at the head of list `which`; the first move a list takes
+// stays its tail.
+void push_to(TryLists& lists, std::uint32_t which, PieceCode piece, std::uint32_t from, std::uint32_t to,
+             PieceCode promotion, PieceCode captured)
 {
     MoveList& head = lists.heads[which];
-    push_move(head, board, piece, from, to, promotion);
+    push_move_taking(head, piece, from, to, promotion, captured);
     if (head->next == nullptr) {
         lists.tails[which] = head;
     }
@@ -145,23 +146,42 @@ MoveList joined(TryLists& lists)
     return list;
 }
 
+// The squares of a board as the generation reads them: the board itself, with its en-passant
+// words.
+struct BoardSquares {
+    const Board& board;
+    PieceCode at(std::uint32_t square) const { return board.squares[square]; }
+    bool may_hold_en_passant() const { return board.ep_possible != 0; }
+};
+
+// The squares of the board that a move changing only its own two squares, and no step of two
+// ranks, played on `board` gives: that board holds no en-passant capture. The generation reads
+// only squares that hold an enemy piece, never the emptied square the move left.
+struct SquaresAfter {
+    const Board& board;
+    std::uint32_t to;
+    PieceCode placed;
+    PieceCode at(std::uint32_t square) const { return square == to ? placed : board.squares[square]; }
+    static bool may_hold_en_passant() { return false; }
+};
+
 // A pawn one step from the last rank: every move it has is a promotion, the step ahead
 // included when that square is empty.
-void push_promotions(TryLists& lists, const Board& board, PieceCode pawn, std::uint32_t from, SquareSet targets,
-                     std::uint32_t ahead)
+template <typename Squares>
+void push_promotions(TryLists& lists, const Squares& squares, const PieceMaps& maps, PieceCode pawn,
+                     std::uint32_t from, SquareSet targets, std::uint32_t ahead)
 {
     const PieceCode(&promotions)[4] = pawn == WHITE_PAWN ? WHITE_PROMOTIONS : BLACK_PROMOTIONS;
-    if (board.squares[ahead] == EMPTY) {
-        targets |= SquareSet{1} << ahead;
-    }
+    targets |= (SquareSet{1} << ahead) & ~maps.occupied;
     while (targets != 0) {
         const std::uint32_t to = pop_square(targets);
-        // A promotion that takes the king is a king capture first of all.
-        const PieceCode taken = board.squares[to];
+        // A promotion that takes the king is a king capture first of all. The step ahead lands
+        // on an empty square.
+        const PieceCode taken = to == ahead ? EMPTY : squares.at(to);
         const std::uint32_t which = taken == WHITE_KING || taken == BLACK_KING ? KING_LIST : PROMOTION_LIST;
         // The knight first, so that the queen comes first.
         for (std::uint32_t index = 4; index-- > 0;) {
-            push_to(lists, which, board, pawn, from, to, promotions[index]);
+            push_to(lists, which, pawn, from, to, promotions[index], taken);
         }
     }
 }
@@ -178,8 +198,7 @@ void push_stale_en_passant(TryLists& lists, const Board& board, PieceCode pawn, 
     }
     const std::uint32_t to = square_index(to_file, white ? 5 : 2);
     if (board.squares[to] != EMPTY) {
-        push_to(lists, PAWN_LIST, board, pawn, from, to, EMPTY);
-        lists.heads[PAWN_LIST]->captured = white ? BLACK_PAWN : WHITE_PAWN;
+        push_to(lists, PAWN_LIST, pawn, from, to, EMPTY, white ? BLACK_PAWN : WHITE_PAWN);
         lists.heads[PAWN_LIST]->en_passant = 1;
     }
 }
@@ -187,15 +206,16 @@ void push_stale_en_passant(TryLists& lists, const Board& board, PieceCode pawn, 
 // The captures of the side whose king is `own_king`: one copy per side, so that every piece
 // code, rank and shift is a constant. The pieces come from the most valuable to the pawns, so
 // that among the captures of one victim kind the cheapest taker comes first.
-template <PieceCode own_king>
-MoveList side_captures(const Board& board, const PieceMaps& maps)
+template <PieceCode own_king, typename Squares>
+[[gnu::noinline]] MoveList side_captures(const Squares& squares, const PieceMaps& maps)
 {
     constexpr bool white = own_king == WHITE_KING;
     constexpr PieceCode enemy_king = other_king(own_king);
     const SquareSet enemy = side_squares(maps, enemy_king);
     TryLists lists{};
     const auto push_capture = [&](PieceCode piece, std::uint32_t from, std::uint32_t to) {
-        push_to(lists, board.squares[to] - enemy_king, board, piece, from, to, EMPTY);
+        const PieceCode taken = squares.at(to);
+        push_to(lists, taken - enemy_king, piece, from, to, EMPTY, taken);
     };
     // Each kind of piece on its own, so that no square asks which kind stands on it.
     const auto push_captures = [&](PieceCode piece, std::uint32_t from, SquareSet reach) {
@@ -254,11 +274,11 @@ MoveList side_captures(const Board& board, const PieceMaps& maps)
     }
     for (SquareSet pieces = promoting; pieces != 0;) {
         const std::uint32_t from = pop_square(pieces);
-        push_promotions(lists, board, pawn, from, pawn_reach(pawn, from) & enemy, white ? from + 1 : from - 1);
+        push_promotions(lists, squares, maps, pawn, from, pawn_reach(pawn, from) & enemy, white ? from + 1 : from - 1);
     }
-    if (board.ep_possible != 0) {
+    if (squares.may_hold_en_passant()) {
         for (SquareSet pieces = ordinary; pieces != 0;) {
-            push_stale_en_passant(lists, board, pawn, pop_square(pieces));
+            push_stale_en_passant(lists, squares.board, pawn, pop_square(pieces));
         }
     }
     return joined(lists);
@@ -268,6 +288,15 @@ MoveList side_captures(const Board& board, const PieceMaps& maps)
 
 MoveList generate_capture_set(const Board& board, const PieceMaps& maps)
 {
-    return board.side_to_move == SIDE_WHITE ? side_captures<WHITE_KING>(board, maps)
-                                            : side_captures<BLACK_KING>(board, maps);
+    const BoardSquares squares{board};
+    return board.side_to_move == SIDE_WHITE ? side_captures<WHITE_KING>(squares, maps)
+                                            : side_captures<BLACK_KING>(squares, maps);
+}
+
+MoveList generate_capture_set_after(const Board& board, const MoveNode& move, const PieceMaps& maps)
+{
+    const SquaresAfter squares{board, square_index(move.to.file, move.to.rank),
+                               move.promotion != EMPTY ? move.promotion : move.piece};
+    return board.side_to_move == SIDE_WHITE ? side_captures<BLACK_KING>(squares, maps)
+                                            : side_captures<WHITE_KING>(squares, maps);
 }

@@ -14,6 +14,11 @@ MoveList generate_capture_set(const Board& board);
 // The same, from the square sets `maps` of `board`.
 MoveList generate_capture_set(const Board& board, const PieceMaps& maps);
 
+// The capture set of the board that `move` played on `board` gives, from `maps`, that board's
+// square sets, without that board: for a move that changes only its own two squares (no
+// castling, no en passant) and is no pawn's step of two ranks.
+MoveList generate_capture_set_after(const Board& board, const MoveNode& move, const PieceMaps& maps);
+
 // Puts a list of captures and promotions in an order the capture search can take: any king
 // capture first, then by the greatest gain, among equal gains the cheapest mover first (the
 // order among equals kept).

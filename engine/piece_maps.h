@@ -22,10 +22,10 @@ PieceMaps piece_maps(const Board& board);
 // piece's goes to the empty code's set.
 constexpr std::uint32_t code_set_of(PieceCode code) { return code <= BLACK_PAWN ? code : EMPTY; }
 
-// Turns `maps`, the square sets of `board`, into those of `child`, the board that `move` played
-// on `board` gave: changed where the move's squares changed, built afresh after castling or en
-// passant. Kept in its callers, the nodes of both searches, without a call.
-inline void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& move, const Board& child)
+// Turns `maps`, the square sets of `board`, into those of the board that `move` played on
+// `board` gives, for a move that changes only its own two squares; false, with `maps` left as
+// they were, after castling or en passant (or for no real move), whose sets need that board.
+inline bool play_on_maps_by_squares(PieceMaps& maps, const Board& board, const MoveNode& move)
 {
     const std::uint32_t from = square_index(move.from.file, move.from.rank);
     const std::uint32_t to = square_index(move.to.file, move.to.rank);
@@ -35,8 +35,7 @@ inline void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& mo
     const std::uint32_t step = to + 16 - from;
     const bool castles = (move.piece == WHITE_KING || move.piece == BLACK_KING) && (step & ~32U) == 0;
     if (move.en_passant != 0 || castles || from == to || placed == EMPTY) {
-        maps = piece_maps(child);
-        return;
+        return false;
     }
     // An empty square is in no set, so clearing its bit from the empty code's set changes nothing.
     const SquareSet from_bit = SquareSet{1} << from;
@@ -45,6 +44,17 @@ inline void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& mo
     maps.by_code[code_set_of(board.squares[to])] &= ~to_bit;
     maps.by_code[code_set_of(placed)] |= to_bit;
     maps.occupied = (maps.occupied & ~from_bit) | to_bit;
+    return true;
+}
+
+// Turns `maps`, the square sets of `board`, into those of `child`, the board that `move` played
+// on `board` gave: changed where the move's squares changed, built afresh after castling or en
+// passant. Kept in its callers, the nodes of both searches, without a call.
+inline void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& move, const Board& child)
+{
+    if (!play_on_maps_by_squares(maps, board, move)) {
+        maps = piece_maps(child);
+    }
 }
 
 // The six pieces of the side whose king is `side_king`.

@@ -97,14 +97,40 @@ void set_counts(const MaterialCounts& counts)
     eval_state.black_pawns = counts.black_pawns;
 }
 
-std::int32_t search_captures(const Board& board, const PieceMaps& maps, std::int32_t alpha, std::int32_t beta,
-                             std::uint16_t depth, std::int32_t standing);
+std::int32_t search_captures(const Board& board, const PieceMaps& maps, MoveList list, std::int32_t alpha,
+                             std::int32_t beta, std::uint16_t depth, std::int32_t standing);
+
+// A pawn's step of two ranks: the one move after which the mover's opponent may hold an en
+// passant capture in its list.
+bool double_step(const MoveNode& move)
+{
+    const std::uint32_t from = square_index(move.from.file, move.from.rank);
+    const std::uint32_t to = square_index(move.to.file, move.to.rank);
+    return ((to - from + 2) & ~4U) == 0 && (move.piece == WHITE_PAWN || move.piece == BLACK_PAWN);
+}
+
+// The value of a node from its capture list `list` (which it takes over), from the node's view:
+// the king capture when the list has one, its own material when the list is empty; else
+// `searched()`, which searches the list. Only the last needs the node's board.
+template <typename Searched>
+std::int32_t value_of_list(MoveList list, std::int32_t standing, Searched searched)
+{
+    if (list == nullptr) {
+        return standing;
+    }
+    if (captures_king(*list)) {
+        free_move_list(&list);
+        return QSEARCH_KING_CAPTURE;
+    }
+    return searched(list);
+}
 
 // Searches the position after `move` with the given window (already from the child's view)
 // and returns the value from the mover's view. A child that stands pat (at depth 0, or with
 // its material at or above its beta) is worth its material alone, which needs no board of its
-// own; any other plays the move on a copy and searches that, with its square sets changed from
-// `maps`, the sets of `board`.
+// own; nor does one whose capture list is empty or holds a king capture, and that list comes
+// from the square sets, changed from `maps` (the sets of `board`), before the board. Any other
+// plays the move on a copy and searches that.
 std::int32_t search_child(const Board& board, const PieceMaps& maps, const MoveNode& move, std::int32_t child_alpha,
                           std::int32_t child_beta, std::uint16_t child_depth)
 {
@@ -116,26 +142,36 @@ std::int32_t search_child(const Board& board, const PieceMaps& maps, const MoveN
     if (child_depth == 0 || standing >= child_beta) {
         return -standing;
     }
-    set_counts(after);
-    Board* const child = edition_make_move_copy(board, move);
     PieceMaps child_maps = maps;
-    play_on_maps(child_maps, board, move, *child);
-    const std::int32_t value = -search_captures(*child, child_maps, child_alpha, child_beta, child_depth, standing);
+    Board* child = nullptr;
+    MoveList list = nullptr;
+    if (!double_step(move) && play_on_maps_by_squares(child_maps, board, move)) {
+        list = edition_generate_captures_after(board, move, child_maps, child);
+    } else {
+        child = edition_make_move_copy(board, move);
+        child_maps = piece_maps(*child);
+        list = edition_generate_captures(*child, child_maps);
+    }
+    const std::int32_t value = value_of_list(list, standing, [&](MoveList searched) {
+        if (child == nullptr) {
+            child = edition_make_move_copy(board, move);
+        }
+        set_counts(after);
+        const std::int32_t found =
+            search_captures(*child, child_maps, searched, child_alpha, child_beta, child_depth, standing);
+        set_counts(before);
+        return found;
+    });
     release_board(child);
-    set_counts(before);
-    return value;
+    return -value;
 }
 
-// The captures of a node that did not stand pat, from its own material `standing`.
-std::int32_t search_captures(const Board& board, const PieceMaps& maps, std::int32_t alpha, std::int32_t beta,
-                             std::uint16_t depth, std::int32_t standing)
+// The captures of a node that did not stand pat, from its own material `standing`: its capture
+// list `list` (which it takes over), holding no king capture.
+std::int32_t search_captures(const Board& board, const PieceMaps& maps, MoveList list, std::int32_t alpha,
+                             std::int32_t beta, std::uint16_t depth, std::int32_t standing)
 {
     std::int32_t best = standing;
-    MoveList list = edition_generate_captures(board, maps);
-    if (list != nullptr && captures_king(*list)) {
-        free_move_list(&list);
-        return QSEARCH_KING_CAPTURE;
-    }
     const std::uint16_t child_depth = static_cast<std::uint16_t>(depth - 1);
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         const std::int32_t floor = alpha > best ? alpha : best;
@@ -331,7 +367,10 @@ std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32
     if (depth == 0 || standing >= beta) {
         return standing;
     }
-    return search_captures(board, piece_maps(board), alpha, beta, depth, standing);
+    const PieceMaps maps = piece_maps(board);
+    return value_of_list(edition_generate_captures(board, maps), standing, [&](MoveList list) {
+        return search_captures(board, maps, list, alpha, beta, depth, standing);
+    });
 }
 
 // The value of a leaf: KING_CAPTURE when its side to move can take the enemy king; else the

@@ -16,6 +16,14 @@ MoveList edition_generate_captures(const Board& board, const PieceMaps& maps)
     return generate_capture_set(board, maps);
 }
 
+// The capture set needs no board of its own.
+MoveList edition_generate_captures_after(const Board& board, const MoveNode& move, const PieceMaps& maps,
+                                         Board*& child)
+{
+    child = nullptr;
+    return generate_capture_set_after(board, move, maps);
+}
+
 const std::int32_t ISOLATED_PAWN_PENALTY = 14;
 const std::int32_t OPENING_EARLY_QUEEN_WEIGHT = 11;
 

@@ -1,6 +1,6 @@
 // The capture set, the square-set capture test and the quiet moves from the square sets answer
 // exactly as the scan-order generation does, the capture set in the order the capture search
-// tries it, and the square sets changed by a move equal those
+// tries it (also when found for the board after a move without that board), and the square sets changed by a move equal those
 // built from the board it leads to, on every position of a walk through sharp positions.
 
 #include <gtest/gtest.h>
@@ -22,16 +22,23 @@
 
 namespace {
 
-// Every field but the links, as one comparable text per move, sorted.
-std::vector<std::string> move_set(const MoveNode* list)
+// Every field but the links, as one comparable text per move, in list order.
+std::vector<std::string> move_texts(const MoveNode* list)
 {
-    std::vector<std::string> set;
+    std::vector<std::string> texts;
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         char text[6];
         move_text(*move, text);
-        set.push_back(std::string(text) + " " + std::to_string(move->piece) + " " + std::to_string(move->captured) +
-                      " " + std::to_string(move->promotion) + " " + std::to_string(move->en_passant));
+        texts.push_back(std::string(text) + " " + std::to_string(move->piece) + " " + std::to_string(move->captured) +
+                        " " + std::to_string(move->promotion) + " " + std::to_string(move->en_passant));
     }
+    return texts;
+}
+
+// The same, sorted.
+std::vector<std::string> move_set(const MoveNode* list)
+{
+    std::vector<std::string> set = move_texts(list);
     std::sort(set.begin(), set.end());
     return set;
 }
@@ -135,6 +142,25 @@ void expect_same_maps(const PieceMaps& changed, const PieceMaps& built, std::str
     }
 }
 
+bool is_double_step(const MoveNode& move)
+{
+    return (move.piece == WHITE_PAWN || move.piece == BLACK_PAWN) &&
+           (move.to.rank == move.from.rank + 2 || move.from.rank == move.to.rank + 2);
+}
+
+// The capture set of the board after a move, found without that board, is the one of that
+// board, in the same order.
+void expect_same_list_after(const Board& board, const MoveNode& move, const PieceMaps& played, const Board& child,
+                            std::string_view where)
+{
+    MoveList after = generate_capture_set_after(board, move, played);
+    MoveList on_child = generate_capture_set(child);
+    EXPECT_TRUE(links_consistent(after)) << where;
+    EXPECT_EQ(move_texts(after), move_texts(on_child)) << where;
+    free_move_list(&after);
+    free_move_list(&on_child);
+}
+
 // Every pseudo-legal line to `depth` (kings may stand attacked or be gone), both sides to move.
 void walk(const Board& board, std::uint32_t depth, std::string_view name)
 {
@@ -152,6 +178,9 @@ void walk(const Board& board, std::uint32_t depth, std::string_view name)
         PieceMaps played = maps;
         play_on_maps(played, board, *move, *child);
         expect_same_maps(played, piece_maps(*child), name);
+        if (!moves_other_squares(*move) && !is_double_step(*move)) {
+            expect_same_list_after(board, *move, played, *child, name);
+        }
         walk(*child, depth - 1, name);
         release_board(child);
     }
