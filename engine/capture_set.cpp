@@ -1,5 +1,7 @@
 #include "engine/capture_set.h"
 
+#include <bit>
+
 #include "engine/move_push.h"
 #include "engine/piece_maps.h"
 
@@ -103,40 +105,49 @@ void order_captures_to_try(MoveList* list)
 
 namespace {
 
-// The lists a capture generation fills, one per kind of move, joined into one list at the end
-// in the order the capture search tries them: a king capture first, then the captures by
-// victim, most valuable first, with the promotions after the queen captures. Within a list the move pushed last comes first.
-constexpr std::uint32_t KING_LIST = 0;      // the victim codes, counted from the enemy king
-constexpr std::uint32_t PAWN_LIST = 5;
-constexpr std::uint32_t PROMOTION_LIST = 6;
+// The lists a capture generation fills, one per kind of move, numbered in the order the
+// capture search tries them and joined into one list at the end: a king capture first, then
+// the captures by victim, most valuable first, with the promotions after the queen captures.
+// Within a list the move pushed last comes first. Only the lists named in `filled` hold moves;
+// the words of the others are never read.
+constexpr std::uint32_t KING_LIST = 0;
+constexpr std::uint32_t PROMOTION_LIST = 2;
+constexpr std::uint32_t PAWN_LIST = 6;
+// The list of each victim kind, counted from the enemy king.
+constexpr std::uint32_t VICTIM_LIST[6] = {KING_LIST, 1, 3, 4, 5, PAWN_LIST};
 constexpr std::uint32_t LIST_COUNT = 7;
-constexpr std::uint32_t JOIN_ORDER[LIST_COUNT] = {KING_LIST, 1, PROMOTION_LIST, 2, 3, 4, PAWN_LIST};
 
 struct TryLists {
+    std::uint32_t filled;
     MoveList heads[LIST_COUNT];
     MoveNode* tails[LIST_COUNT];
 };
 
 // Pushes the move, taking `captured`, at the head of list `which`; the first move a list takes
-// stays its tail.
-void push_to(TryLists& lists, std::uint32_t which, PieceCode piece, std::uint32_t from, std::uint32_t to,
-             PieceCode promotion, PieceCode captured)
+// stays its tail. Kept in the generation without a call.
+[[gnu::always_inline]] inline void push_to(TryLists& lists, std::uint32_t which, PieceCode piece, std::uint32_t from,
+                                           std::uint32_t to, PieceCode promotion, PieceCode captured)
 {
+    const std::uint32_t bit = 1U << which;
     MoveList& head = lists.heads[which];
+    if ((lists.filled & bit) == 0) {
+        lists.filled |= bit;
+        head = nullptr;
+        lists.tails[which] = nullptr;
+    }
     push_move_taking(head, piece, from, to, promotion, captured);
-    if (head->next == nullptr) {
+    if (lists.tails[which] == nullptr) {
         lists.tails[which] = head;
     }
 }
 
-MoveList joined(TryLists& lists)
+// The filled lists joined, the last in order first.
+MoveList joined(const TryLists& lists)
 {
     MoveList list = nullptr;
-    for (std::uint32_t rank = LIST_COUNT; rank-- > 0;) {
-        const std::uint32_t which = JOIN_ORDER[rank];
-        if (lists.heads[which] == nullptr) {
-            continue;
-        }
+    for (std::uint32_t filled = lists.filled; filled != 0;) {
+        const auto which = static_cast<std::uint32_t>(std::bit_width(filled) - 1);
+        filled &= ~(1U << which);
         lists.tails[which]->next = list;
         if (list != nullptr) {
             list->prev = lists.tails[which];
@@ -146,28 +157,20 @@ MoveList joined(TryLists& lists)
     return list;
 }
 
-// The squares of a board as the generation reads them: the board itself, with its en-passant
-// words.
-struct BoardSquares {
+// The squares as the generation reads them: those of `board`, or of the board that a move
+// changing only its own two squares, and no step of two ranks, played on it gives, which has
+// `placed` on `to` and holds no en-passant capture. The generation reads only squares that hold
+// an enemy piece, never the square such a move left empty.
+struct Squares {
     const Board& board;
-    PieceCode at(std::uint32_t square) const { return board.squares[square]; }
-    bool may_hold_en_passant() const { return board.ep_possible != 0; }
-};
-
-// The squares of the board that a move changing only its own two squares, and no step of two
-// ranks, played on `board` gives: that board holds no en-passant capture. The generation reads
-// only squares that hold an enemy piece, never the emptied square the move left.
-struct SquaresAfter {
-    const Board& board;
-    std::uint32_t to;
+    std::uint32_t to;  // BOARD_SQUARES for the board itself
     PieceCode placed;
+    bool may_hold_en_passant;
     PieceCode at(std::uint32_t square) const { return square == to ? placed : board.squares[square]; }
-    static bool may_hold_en_passant() { return false; }
 };
 
 // A pawn one step from the last rank: every move it has is a promotion, the step ahead
 // included when that square is empty.
-template <typename Squares>
 void push_promotions(TryLists& lists, const Squares& squares, const PieceMaps& maps, PieceCode pawn,
                      std::uint32_t from, SquareSet targets, std::uint32_t ahead)
 {
@@ -206,16 +209,17 @@ void push_stale_en_passant(TryLists& lists, const Board& board, PieceCode pawn, 
 // The captures of the side whose king is `own_king`: one copy per side, so that every piece
 // code, rank and shift is a constant. The pieces come from the most valuable to the pawns, so
 // that among the captures of one victim kind the cheapest taker comes first.
-template <PieceCode own_king, typename Squares>
-[[gnu::noinline]] MoveList side_captures(const Squares& squares, const PieceMaps& maps)
+template <PieceCode own_king>
+MoveList side_captures(const Squares& squares, const PieceMaps& maps)
 {
     constexpr bool white = own_king == WHITE_KING;
     constexpr PieceCode enemy_king = other_king(own_king);
     const SquareSet enemy = side_squares(maps, enemy_king);
-    TryLists lists{};
+    TryLists lists;
+    lists.filled = 0;
     const auto push_capture = [&](PieceCode piece, std::uint32_t from, std::uint32_t to) {
         const PieceCode taken = squares.at(to);
-        push_to(lists, taken - enemy_king, piece, from, to, EMPTY, taken);
+        push_to(lists, VICTIM_LIST[taken - enemy_king], piece, from, to, EMPTY, taken);
     };
     // Each kind of piece on its own, so that no square asks which kind stands on it.
     const auto push_captures = [&](PieceCode piece, std::uint32_t from, SquareSet reach) {
@@ -276,7 +280,7 @@ template <PieceCode own_king, typename Squares>
         const std::uint32_t from = pop_square(pieces);
         push_promotions(lists, squares, maps, pawn, from, pawn_reach(pawn, from) & enemy, white ? from + 1 : from - 1);
     }
-    if (squares.may_hold_en_passant()) {
+    if (squares.may_hold_en_passant) {
         for (SquareSet pieces = ordinary; pieces != 0;) {
             push_stale_en_passant(lists, squares.board, pawn, pop_square(pieces));
         }
@@ -288,15 +292,15 @@ template <PieceCode own_king, typename Squares>
 
 MoveList generate_capture_set(const Board& board, const PieceMaps& maps)
 {
-    const BoardSquares squares{board};
+    const Squares squares{board, BOARD_SQUARES, EMPTY, board.ep_possible != 0};
     return board.side_to_move == SIDE_WHITE ? side_captures<WHITE_KING>(squares, maps)
                                             : side_captures<BLACK_KING>(squares, maps);
 }
 
 MoveList generate_capture_set_after(const Board& board, const MoveNode& move, const PieceMaps& maps)
 {
-    const SquaresAfter squares{board, square_index(move.to.file, move.to.rank),
-                               move.promotion != EMPTY ? move.promotion : move.piece};
+    const Squares squares{board, square_index(move.to.file, move.to.rank),
+                          move.promotion != EMPTY ? move.promotion : move.piece, false};
     return board.side_to_move == SIDE_WHITE ? side_captures<BLACK_KING>(squares, maps)
                                             : side_captures<WHITE_KING>(squares, maps);
 }
