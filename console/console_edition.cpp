@@ -3,13 +3,27 @@
 #include "engine/edition.h"
 
 #include "console/edition_variants.h"
+#include "engine/capture_set.h"
 #include "engine/engine_state.h"
 
 Board* edition_make_move_copy(const Board& board, const MoveNode& move) { return console_make_move_copy(board, move); }
 
 MoveList edition_generate_moves(const Board& board) { return console_generate_moves(board); }
 
-MoveList edition_generate_captures(const Board& board, const PieceMaps&) { return console_generate_captures(board); }
+MoveList edition_generate_captures(const Board& board, const PieceMaps&)
+{
+    MoveList list = console_generate_captures(board);
+    order_captures_to_try(&list);
+    return list;
+}
+
+// The scan reads the board after the move.
+MoveList edition_generate_captures_after(const Board& board, const MoveNode& move, const PieceMaps& maps,
+                                         Board*& child)
+{
+    child = edition_make_move_copy(board, move);
+    return edition_generate_captures(*child, maps);
+}
 
 const std::int32_t ISOLATED_PAWN_PENALTY = 20;
 const std::int32_t OPENING_EARLY_QUEEN_WEIGHT = 7;

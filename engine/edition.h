@@ -15,9 +15,16 @@ Board* edition_make_move_copy(const Board& board, const MoveNode& move);
 // Pseudo-legal moves of the side to move, in the edition's scan order.
 MoveList edition_generate_moves(const Board& board);
 
-// Captures and last-rank pawn moves, in an order of the edition's choosing (the capture search
-// depends on the set alone). `maps` are the square sets of `board`, for an edition that uses them.
+// Captures and last-rank pawn moves, in the order the capture search tries them, which decides
+// only how soon it cuts, except that a king capture, when there is one, must come first (see
+// order_captures_to_try). `maps` are the square sets of `board`, for an edition that uses them.
 MoveList edition_generate_captures(const Board& board, const PieceMaps& maps);
+
+// The same list for the board that `move` played on `board` gives, where `move` changes only its
+// own two squares and is no pawn's step of two ranks; `maps` are that board's square sets.
+// `child` is set to that board when the edition made it to find the list, else to null.
+MoveList edition_generate_captures_after(const Board& board, const MoveNode& move, const PieceMaps& maps,
+                                         Board*& child);
 
 // The evaluation's edition values.
 extern const std::int32_t ISOLATED_PAWN_PENALTY;

@@ -127,8 +127,9 @@ SquareSet slide_reach(const RayTable& rays, std::uint32_t square, SquareSet occu
     return reach;
 }
 
-// The first occupied square of each of four rays from `square`.
-SquareSet slide_stops(const RayTable& rays, std::uint32_t square, SquareSet occupied)
+// The first occupied square of each of four rays from `square`. Kept in its callers, the capture
+// generation and the threat test, without a call.
+[[gnu::always_inline]] inline SquareSet slide_stops(const RayTable& rays, std::uint32_t square, SquareSet occupied)
 {
     SquareSet stops = 0;
     for (std::uint32_t ray = 0; ray < GROWING_RAYS; ++ray) {

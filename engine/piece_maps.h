@@ -52,6 +52,17 @@ inline void play_plain_move_on_maps(PieceMaps& maps, const Board& board, const M
     maps.occupied = (maps.occupied & ~from_bit) | to_bit;
 }
 
+// The same for any move: false, with `maps` left as they were, for a move whose sets need the
+// board after it.
+inline bool play_on_maps_by_squares(PieceMaps& maps, const Board& board, const MoveNode& move)
+{
+    if (!maps_follow_move(move)) {
+        return false;
+    }
+    play_plain_move_on_maps(maps, board, move);
+    return true;
+}
+
 // Turns `maps`, the square sets of `board`, into those of `child`, the board that `move` played
 // on `board` gave. Kept in its callers, the nodes of both searches, without a call.
 inline void play_on_maps(PieceMaps& maps, const Board& board, const MoveNode& move, const Board& child)

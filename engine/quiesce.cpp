@@ -4,12 +4,15 @@
 
 #include "engine/quiesce.h"
 
+#include <array>
+
 #include "engine/edition.h"
 #include "engine/engine_state.h"
 #include "engine/leaf_cache.h"
 #include "engine/ordering.h"
 #include "engine/piece_maps.h"
 #include "engine/quiet_moves.h"
+#include "engine/reciprocal_division.h"
 #include "engine/search_types.h"
 
 namespace {
@@ -18,8 +21,6 @@ namespace {
 // rewards keeping pawns to convert with.
 constexpr std::int32_t TRADE_DOWN_WEIGHT = 200;
 constexpr std::int32_t PAWN_KEEPING_WEIGHT = 30000;
-// Gains outweigh the mover's value in the order captures are tried.
-constexpr std::int32_t MOVER_WEIGHT = 32;
 
 // The four material counters of the evaluation state, or a change to them.
 struct MaterialCounts {
@@ -35,22 +36,48 @@ MaterialCounts counts_now()
             eval_state.black_pawns};
 }
 
+// PAWN_KEEPING_WEIGHT * p / (p + 1) for each count of pawns p a side may have: the pawn term
+// is this divided by the total, as a quotient of whole numbers rounded down twice is the one
+// rounded down once.
+constexpr std::uint32_t KEPT_PAWN_COUNTS = 17;
+
+constexpr std::array<std::uint32_t, KEPT_PAWN_COUNTS> pawn_shares()
+{
+    std::array<std::uint32_t, KEPT_PAWN_COUNTS> shares{};
+    for (std::uint32_t pawns = 0; pawns < KEPT_PAWN_COUNTS; ++pawns) {
+        shares[pawns] = PAWN_KEEPING_WEIGHT * pawns / (pawns + 1);
+    }
+    return shares;
+}
+
+constexpr std::array<std::uint32_t, KEPT_PAWN_COUNTS> PAWN_SHARES = pawn_shares();
+
+// The bonuses of the side ahead by `ahead` (more than 0) with `pawns` pawns and `total`
+// material on the board: TRADE_DOWN_WEIGHT * ahead / total + PAWN_KEEPING_WEIGHT * pawns /
+// (pawns * total + total), each rounded down, found without a division where the numbers are
+// small enough (always with the pieces of one board).
+std::int32_t ahead_bonus(std::int32_t ahead, std::int32_t pawns, std::int32_t total)
+{
+    const auto trade_numerator = static_cast<std::uint32_t>(TRADE_DOWN_WEIGHT * ahead);
+    const auto divisor = static_cast<std::uint32_t>(total);
+    if (total > 0 && pawns >= 0 && static_cast<std::uint32_t>(pawns) < KEPT_PAWN_COUNTS &&
+        fits_reciprocal(trade_numerator, divisor)) {
+        return static_cast<std::int32_t>(quotient_by_reciprocal(trade_numerator, divisor) +
+                                         quotient_by_reciprocal(PAWN_SHARES[static_cast<std::uint32_t>(pawns)], divisor));
+    }
+    return TRADE_DOWN_WEIGHT * ahead / total + PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
+}
+
 // Material from `side`'s view with the counters at `counts`, with the bonuses of the side
-// that is ahead.
+// that is ahead (a trade-down bonus for the side behind rounds towards zero as well).
 std::int32_t material_for_side(const MaterialCounts& counts, std::uint32_t side)
 {
     std::int32_t m = eval_state.root_material_diff + counts.diff;
     const std::int32_t total = eval_state.root_material_total + counts.total;
     if (m > 0) {
-        const std::int32_t pawns = counts.white_pawns;
-        const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
-        const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
-        m = m + trade_down + pawn_term;
+        m += ahead_bonus(m, counts.white_pawns, total);
     } else if (m < 0) {
-        const std::int32_t pawns = counts.black_pawns;
-        const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
-        const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
-        m = m + trade_down - pawn_term;
+        m -= ahead_bonus(-m, counts.black_pawns, total);
     }
     return side == SIDE_BLACK ? -m : m;
 }
@@ -99,14 +126,40 @@ void set_counts(const MaterialCounts& counts)
     eval_state.black_pawns = counts.black_pawns;
 }
 
-std::int32_t search_captures(const Board& board, const PieceMaps& maps, std::int32_t alpha, std::int32_t beta,
-                             std::uint16_t depth, std::int32_t standing);
+std::int32_t search_captures(const Board& board, const PieceMaps& maps, MoveList list, std::int32_t alpha,
+                             std::int32_t beta, std::uint16_t depth, std::int32_t standing);
+
+// A pawn's step of two ranks: the one move after which the mover's opponent may hold an en
+// passant capture in its list.
+bool double_step(const MoveNode& move)
+{
+    const std::uint32_t from = square_index(move.from.file, move.from.rank);
+    const std::uint32_t to = square_index(move.to.file, move.to.rank);
+    return ((to - from + 2) & ~4U) == 0 && (move.piece == WHITE_PAWN || move.piece == BLACK_PAWN);
+}
+
+// The value of a node from its capture list `list` (which it takes over), from the node's view:
+// the king capture when the list has one, its own material when the list is empty; else
+// `searched()`, which searches the list. Only the last needs the node's board.
+template <typename Searched>
+std::int32_t value_of_list(MoveList list, std::int32_t standing, Searched searched)
+{
+    if (list == nullptr) {
+        return standing;
+    }
+    if (captures_king(*list)) {
+        free_move_list(&list);
+        return QSEARCH_KING_CAPTURE;
+    }
+    return searched(list);
+}
 
 // Searches the position after `move` with the given window (already from the child's view)
 // and returns the value from the mover's view. A child that stands pat (at depth 0, or with
 // its material at or above its beta) is worth its material alone, which needs no board of its
-// own; any other plays the move on a copy and searches that, with its square sets changed from
-// `maps`, the sets of `board`.
+// own; nor does one whose capture list is empty or holds a king capture, and that list comes
+// from the square sets, changed from `maps` (the sets of `board`), before the board. Any other
+// plays the move on a copy and searches that.
 std::int32_t search_child(const Board& board, const PieceMaps& maps, const MoveNode& move, std::int32_t child_alpha,
                           std::int32_t child_beta, std::uint16_t child_depth)
 {
@@ -118,96 +171,38 @@ std::int32_t search_child(const Board& board, const PieceMaps& maps, const MoveN
     if (child_depth == 0 || standing >= child_beta) {
         return -standing;
     }
-    set_counts(after);
-    Board* const child = edition_make_move_copy(board, move);
     PieceMaps child_maps = maps;
-    play_on_maps(child_maps, board, move, *child);
-    const std::int32_t value = -search_captures(*child, child_maps, child_alpha, child_beta, child_depth, standing);
-    release_board(child);
-    set_counts(before);
-    return value;
-}
-
-// What each piece code is worth as a victim or a promotion, both times the gain weight, and as
-// a mover; the ranks of the king captures, which are never tried, do not matter. A code is
-// masked into the tables: a rank only decides which move is tried first, never a value.
-constexpr std::uint32_t WEIGHT_CODES = 16;
-constexpr PieceCode WEIGHT_MASK = WEIGHT_CODES - 1;
-static_assert(BLACK_PAWN < WEIGHT_CODES);
-
-struct TryWeights {
-    std::int32_t victim[WEIGHT_CODES];
-    std::int32_t promotion[WEIGHT_CODES];
-    std::int32_t mover[WEIGHT_CODES];
-};
-
-constexpr TryWeights try_weights()
-{
-    TryWeights weights{};
-    for (PieceCode code = EMPTY; code <= BLACK_PAWN; ++code) {
-        const std::int32_t value = magnitude(SIGNED_VALUES[code]);
-        weights.victim[code] = value * MOVER_WEIGHT;
-        weights.promotion[code] = code == EMPTY ? 0 : (value - PAWN_VALUE) * MOVER_WEIGHT;
-        weights.mover[code] = value;
+    Board* child = nullptr;
+    MoveList list = nullptr;
+    if (!double_step(move) && play_on_maps_by_squares(child_maps, board, move)) {
+        list = edition_generate_captures_after(board, move, child_maps, child);
+    } else {
+        child = edition_make_move_copy(board, move);
+        child_maps = piece_maps(*child);
+        list = edition_generate_captures(*child, child_maps);
     }
-    return weights;
-}
-
-constexpr TryWeights TRY_WEIGHTS = try_weights();
-
-// Rank of a capture in the order the capture search tries them: the greatest gain first, among
-// equal gains the cheapest mover first.
-std::int32_t try_rank(const MoveNode& move)
-{
-    return TRY_WEIGHTS.victim[move.captured & WEIGHT_MASK] + TRY_WEIGHTS.promotion[move.promotion & WEIGHT_MASK] -
-           TRY_WEIGHTS.mover[move.piece & WEIGHT_MASK];
-}
-
-// The untried move of highest rank, the first of equals, relinked in front of `untried` (the
-// first untried move) unless it is that move, in which case `untried` moves on past it. The
-// tried moves stay at the head of the list in the order they were taken, so most nodes, which
-// cut at their first or second move, never rank the rest twice.
-const MoveNode* take_next_to_try(MoveList* list, MoveNode*& untried)
-{
-    MoveNode* best = untried;
-    std::int32_t best_rank = try_rank(*best);
-    for (MoveNode* node = untried->next; node != nullptr; node = node->next) {
-        const std::int32_t rank = try_rank(*node);
-        if (rank > best_rank) {
-            best = node;
-            best_rank = rank;
+    const std::int32_t value = value_of_list(list, standing, [&](MoveList searched) {
+        if (child == nullptr) {
+            child = edition_make_move_copy(board, move);
         }
-    }
-    if (best == untried) {
-        untried = untried->next;
-        return best;
-    }
-    best->prev->next = best->next;
-    if (best->next != nullptr) {
-        best->next->prev = best->prev;
-    }
-    best->prev = untried->prev;
-    best->next = untried;
-    (untried->prev != nullptr ? untried->prev->next : *list) = best;
-    untried->prev = best;
-    return best;
+        set_counts(after);
+        const std::int32_t found =
+            search_captures(*child, child_maps, searched, child_alpha, child_beta, child_depth, standing);
+        set_counts(before);
+        return found;
+    });
+    release_board(child);
+    return -value;
 }
 
-// The captures of a node that did not stand pat, from its own material `standing`.
-std::int32_t search_captures(const Board& board, const PieceMaps& maps, std::int32_t alpha, std::int32_t beta,
-                             std::uint16_t depth, std::int32_t standing)
+// The captures of a node that did not stand pat, from its own material `standing`: its capture
+// list `list` (which it takes over), holding no king capture.
+std::int32_t search_captures(const Board& board, const PieceMaps& maps, MoveList list, std::int32_t alpha,
+                             std::int32_t beta, std::uint16_t depth, std::int32_t standing)
 {
     std::int32_t best = standing;
-    MoveList list = edition_generate_captures(board, maps);
-    for (const MoveNode* move = list; move != nullptr; move = move->next) {
-        if (captures_king(*move)) {
-            free_move_list(&list);
-            return QSEARCH_KING_CAPTURE;
-        }
-    }
     const std::uint16_t child_depth = static_cast<std::uint16_t>(depth - 1);
-    for (MoveNode* untried = list; untried != nullptr;) {
-        const MoveNode* const move = take_next_to_try(&list, untried);
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
         const std::int32_t floor = alpha > best ? alpha : best;
         const std::int32_t value = search_child(board, maps, *move, -beta, -floor, child_depth);
         if (value > best) {
@@ -287,15 +282,12 @@ std::int32_t best_through_ordered_moves(Board& board, const PieceMaps& maps, boo
 std::int32_t best_through_captures(const Board& board, const PieceMaps& maps, MoveList captures,
                                    std::int32_t floor)
 {
-    for (const MoveNode* move = captures; move != nullptr; move = move->next) {
-        if (captures_king(*move)) {
-            free_move_list(&captures);
-            return KING_CAPTURE;
-        }
+    if (captures != nullptr && captures_king(*captures)) {
+        free_move_list(&captures);
+        return KING_CAPTURE;
     }
     std::int32_t best = floor;
-    for (MoveNode* untried = captures; untried != nullptr;) {
-        const MoveNode* const move = take_next_to_try(&captures, untried);
+    for (const MoveNode* move = captures; move != nullptr; move = move->next) {
         const std::int32_t value = search_child(board, maps, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
         if (value > best) {
             best = value;
@@ -396,15 +388,18 @@ void material_undo_move(const MoveNode& move)
 
 // Fail-soft negamax over the captures and last-rank pawn moves; at depth 0 only the material
 // value is taken. A node's value does not depend on the order its moves are tried in, only
-// how soon a cut comes: the most valuable victim is tried first, taken by the least valuable
-// piece.
+// how soon a cut comes: they are tried in the capture list's order, the most valuable victim
+// first.
 std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth)
 {
     const std::int32_t standing = material_score(board);
     if (depth == 0 || standing >= beta) {
         return standing;
     }
-    return search_captures(board, piece_maps(board), alpha, beta, depth, standing);
+    const PieceMaps maps = piece_maps(board);
+    return value_of_list(edition_generate_captures(board, maps), standing, [&](MoveList list) {
+        return search_captures(board, maps, list, alpha, beta, depth, standing);
+    });
 }
 
 // The value of a leaf: KING_CAPTURE when its side to move can take the enemy king; else the

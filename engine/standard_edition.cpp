@@ -10,10 +10,18 @@ Board* edition_make_move_copy(const Board& board, const MoveNode& move) { return
 
 MoveList edition_generate_moves(const Board& board) { return generate_moves(board); }
 
-// The capture search tries its moves in an order of its own, so the set is all it needs.
+// The capture set comes in the order the capture search tries it.
 MoveList edition_generate_captures(const Board& board, const PieceMaps& maps)
 {
     return generate_capture_set(board, maps);
+}
+
+// The capture set needs no board of its own.
+MoveList edition_generate_captures_after(const Board& board, const MoveNode& move, const PieceMaps& maps,
+                                         Board*& child)
+{
+    child = nullptr;
+    return generate_capture_set_after(board, move, maps);
 }
 
 const std::int32_t ISOLATED_PAWN_PENALTY = 14;

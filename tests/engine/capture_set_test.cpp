@@ -1,10 +1,12 @@
 // The capture set, the square-set capture test and the quiet moves from the square sets answer
-// exactly as the scan-order generation does, and the square sets changed by a move equal those
+// exactly as the scan-order generation does, the capture set in the order the capture search
+// tries it (also when found for the board after a move without that board), and the square sets changed by a move equal those
 // built from the board it leads to, on every position of a walk through sharp positions.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,16 +22,23 @@
 
 namespace {
 
-// Every field but the links, as one comparable text per move, sorted.
-std::vector<std::string> move_set(const MoveNode* list)
+// Every field but the links, as one comparable text per move, in list order.
+std::vector<std::string> move_texts(const MoveNode* list)
 {
-    std::vector<std::string> set;
+    std::vector<std::string> texts;
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
         char text[6];
         move_text(*move, text);
-        set.push_back(std::string(text) + " " + std::to_string(move->piece) + " " + std::to_string(move->captured) +
-                      " " + std::to_string(move->promotion) + " " + std::to_string(move->en_passant));
+        texts.push_back(std::string(text) + " " + std::to_string(move->piece) + " " + std::to_string(move->captured) +
+                        " " + std::to_string(move->promotion) + " " + std::to_string(move->en_passant));
     }
+    return texts;
+}
+
+// The same, sorted.
+std::vector<std::string> move_set(const MoveNode* list)
+{
+    std::vector<std::string> set = move_texts(list);
     std::sort(set.begin(), set.end());
     return set;
 }
@@ -45,6 +54,28 @@ bool list_captures_any(const MoveNode* list, bool pawns_count)
         }
     }
     return false;
+}
+
+bool captures_king(const MoveNode& move) { return move.captured == WHITE_KING || move.captured == BLACK_KING; }
+
+// The order the capture search relies on: a king capture, when the list has one, at its head.
+// In `by_victim` order the captures that do not promote also come by victim, the most valuable
+// first.
+void expect_try_order(const MoveNode* list, bool by_victim, std::string_view where)
+{
+    bool holds_king_capture = false;
+    std::int32_t last_victim = KING_VALUE;
+    for (const MoveNode* move = list; move != nullptr; move = move->next) {
+        holds_king_capture = holds_king_capture || captures_king(*move);
+        if (by_victim && move->promotion == EMPTY) {
+            const std::int32_t victim = std::abs(piece_value(move->captured));
+            EXPECT_LE(victim, last_victim) << where;
+            last_victim = victim;
+        }
+    }
+    if (holds_king_capture) {
+        EXPECT_TRUE(captures_king(*list)) << where;
+    }
 }
 
 // The generated moves that neither capture nor promote against the quiet moves of every own
@@ -84,6 +115,13 @@ void expect_same_answers(const Board& board, std::string_view where)
     MoveList found = generate_capture_set(board);
     EXPECT_TRUE(links_consistent(found)) << where;
     EXPECT_EQ(move_set(found), move_set(scanned)) << where;
+    expect_try_order(found, true, where);
+    MoveList ordered = generate_captures(board);
+    order_captures_to_try(&ordered);
+    EXPECT_TRUE(links_consistent(ordered)) << where;
+    EXPECT_EQ(move_set(ordered), move_set(scanned)) << where;
+    expect_try_order(ordered, false, where);
+    free_move_list(&ordered);
 
     const PieceCode mover_king = board.side_to_move == SIDE_WHITE ? WHITE_KING : BLACK_KING;
     const PieceMaps maps = piece_maps(board);
@@ -104,6 +142,25 @@ void expect_same_maps(const PieceMaps& changed, const PieceMaps& built, std::str
     }
 }
 
+bool is_double_step(const MoveNode& move)
+{
+    return (move.piece == WHITE_PAWN || move.piece == BLACK_PAWN) &&
+           (move.to.rank == move.from.rank + 2 || move.from.rank == move.to.rank + 2);
+}
+
+// The capture set of the board after a move, found without that board, is the one of that
+// board, in the same order.
+void expect_same_list_after(const Board& board, const MoveNode& move, const PieceMaps& played, const Board& child,
+                            std::string_view where)
+{
+    MoveList after = generate_capture_set_after(board, move, played);
+    MoveList on_child = generate_capture_set(child);
+    EXPECT_TRUE(links_consistent(after)) << where;
+    EXPECT_EQ(move_texts(after), move_texts(on_child)) << where;
+    free_move_list(&after);
+    free_move_list(&on_child);
+}
+
 // Every pseudo-legal line to `depth` (kings may stand attacked or be gone), both sides to move.
 void walk(const Board& board, std::uint32_t depth, std::string_view name)
 {
@@ -121,6 +178,9 @@ void walk(const Board& board, std::uint32_t depth, std::string_view name)
         PieceMaps played = maps;
         play_on_maps(played, board, *move, *child);
         expect_same_maps(played, piece_maps(*child), name);
+        if (!moves_other_squares(*move) && !is_double_step(*move)) {
+            expect_same_list_after(board, *move, played, *child, name);
+        }
         walk(*child, depth - 1, name);
         release_board(child);
     }
@@ -141,6 +201,7 @@ TEST(CaptureSet, SameMovesOnOddBoards)
         "n1n5/1P6/8/8/8/8/8/8 w - -",                 // promotions ahead and to both sides
         "8/8/8/8/8/8/1p6/N1N5 b - -",                 // the same for Black
         "1n6/P7/8/8/8/8/8/7K w - -",                  // a blocked file but a capture
+        "1k6/P7/8/8/8/8/8/7K w - -",                  // a promotion that takes the king
         "8/8/8/3pP3/8/8/8/8 w - d6 0 1",              // en passant is not a capture here
         "k7/8/8/3q4/8/8/8/Q6K w - -",                 // queens on open lines, the king in reach
         "8/8/8/8/8/8/8/8 w - -",                      // nothing at all
