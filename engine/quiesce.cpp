@@ -4,15 +4,12 @@
 
 #include "engine/quiesce.h"
 
-#include <array>
-
 #include "engine/edition.h"
 #include "engine/engine_state.h"
 #include "engine/leaf_cache.h"
 #include "engine/ordering.h"
 #include "engine/piece_maps.h"
 #include "engine/quiet_moves.h"
-#include "engine/reciprocal_division.h"
 #include "engine/search_types.h"
 
 namespace {
@@ -36,48 +33,22 @@ MaterialCounts counts_now()
             eval_state.black_pawns};
 }
 
-// PAWN_KEEPING_WEIGHT * p / (p + 1) for each count of pawns p a side may have: the pawn term
-// is this divided by the total, as a quotient of whole numbers rounded down twice is the one
-// rounded down once.
-constexpr std::uint32_t KEPT_PAWN_COUNTS = 17;
-
-constexpr std::array<std::uint32_t, KEPT_PAWN_COUNTS> pawn_shares()
-{
-    std::array<std::uint32_t, KEPT_PAWN_COUNTS> shares{};
-    for (std::uint32_t pawns = 0; pawns < KEPT_PAWN_COUNTS; ++pawns) {
-        shares[pawns] = PAWN_KEEPING_WEIGHT * pawns / (pawns + 1);
-    }
-    return shares;
-}
-
-constexpr std::array<std::uint32_t, KEPT_PAWN_COUNTS> PAWN_SHARES = pawn_shares();
-
-// The bonuses of the side ahead by `ahead` (more than 0) with `pawns` pawns and `total`
-// material on the board: TRADE_DOWN_WEIGHT * ahead / total + PAWN_KEEPING_WEIGHT * pawns /
-// (pawns * total + total), each rounded down, found without a division where the numbers are
-// small enough (always with the pieces of one board).
-std::int32_t ahead_bonus(std::int32_t ahead, std::int32_t pawns, std::int32_t total)
-{
-    const auto trade_numerator = static_cast<std::uint32_t>(TRADE_DOWN_WEIGHT * ahead);
-    const auto divisor = static_cast<std::uint32_t>(total);
-    if (total > 0 && pawns >= 0 && static_cast<std::uint32_t>(pawns) < KEPT_PAWN_COUNTS &&
-        fits_reciprocal(trade_numerator, divisor)) {
-        return static_cast<std::int32_t>(quotient_by_reciprocal(trade_numerator, divisor) +
-                                         quotient_by_reciprocal(PAWN_SHARES[static_cast<std::uint32_t>(pawns)], divisor));
-    }
-    return TRADE_DOWN_WEIGHT * ahead / total + PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
-}
-
 // Material from `side`'s view with the counters at `counts`, with the bonuses of the side
-// that is ahead (a trade-down bonus for the side behind rounds towards zero as well).
+// that is ahead.
 std::int32_t material_for_side(const MaterialCounts& counts, std::uint32_t side)
 {
     std::int32_t m = eval_state.root_material_diff + counts.diff;
     const std::int32_t total = eval_state.root_material_total + counts.total;
     if (m > 0) {
-        m += ahead_bonus(m, counts.white_pawns, total);
+        const std::int32_t pawns = counts.white_pawns;
+        const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
+        const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
+        m = m + trade_down + pawn_term;
     } else if (m < 0) {
-        m -= ahead_bonus(-m, counts.black_pawns, total);
+        const std::int32_t pawns = counts.black_pawns;
+        const std::int32_t trade_down = TRADE_DOWN_WEIGHT * m / total;
+        const std::int32_t pawn_term = PAWN_KEEPING_WEIGHT * pawns / (pawns * total + total);
+        m = m + trade_down - pawn_term;
     }
     return side == SIDE_BLACK ? -m : m;
 }
