@@ -13,6 +13,7 @@ constexpr std::uint32_t MOVE_BITS = 16;
 constexpr std::uint32_t PROMOTION_SHIFT = 12;
 constexpr std::uint32_t COUNT_SHIFT = 32;
 static_assert(BLACK_PAWN < 16);
+static_assert(NODE_KEY_WORDS % 2 == 0, "the hash folds the words two at a time");
 
 bool have_slots()
 {
@@ -28,41 +29,36 @@ std::uint64_t pair(std::int32_t low, std::int32_t high)
     return static_cast<std::uint32_t>(low) | static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32;
 }
 
+// The node's own generated moves have their squares on the board and promote to a piece's
+// code, so these 16 bits name each of them.
 std::uint64_t move_word(const MoveNode& move)
 {
-    return square_index(move.from.file, move.from.rank) | square_index(move.to.file, move.to.rank) << 6 |
+    return (move.from.file << 3 | move.from.rank) | (move.to.file << 3 | move.to.rank) << 6 |
            move.promotion << PROMOTION_SHIFT;
 }
 
-// The moves of `list` in order, four to a word, and their number; false when there are more
-// than a key names or a square or code is out of range.
-bool order_words(const MoveNode* list, NodeKey& key, std::uint32_t& count)
+// The moves of `list` in order, four to a word.
+void order_words(const MoveNode* list, NodeKey& key)
 {
-    count = 0;
+    std::uint64_t* const words = key.words + LEAF_KEY_WORDS + 3;
     for (std::uint32_t word = 0; word < NODE_ORDER_WORDS; ++word) {
-        key.words[LEAF_KEY_WORDS + 3 + word] = 0;
+        words[word] = 0;
     }
-    for (const MoveNode* move = list; move != nullptr; move = move->next) {
-        if (count == NODE_MOVES || (move->from.file | move->from.rank | move->to.file | move->to.rank) >= 8 ||
-            move->promotion > BLACK_PAWN) {
-            return false;
-        }
-        key.words[LEAF_KEY_WORDS + 3 + count / NODE_MOVES_PER_WORD] |= move_word(*move)
-                                                                      << (MOVE_BITS * (count % NODE_MOVES_PER_WORD));
-        ++count;
+    std::uint32_t index = 0;
+    for (const MoveNode* move = list; move != nullptr; move = move->next, ++index) {
+        words[index / NODE_MOVES_PER_WORD] |= move_word(*move) << (MOVE_BITS * (index % NODE_MOVES_PER_WORD));
     }
-    return true;
 }
 
 }  // namespace
 
-bool make_node_key(const LeafKey& position, const MoveNode* list, std::int32_t alpha, std::int32_t beta,
-                   std::int32_t ply, NodeKey& key)
+bool make_node_key(const LeafKey& position, const MoveNode* list, std::uint32_t count, std::int32_t alpha,
+                   std::int32_t beta, std::int32_t ply, NodeKey& key)
 {
-    std::uint32_t count = 0;
-    if (!order_words(list, key, count) || !have_slots()) {
+    if (count > NODE_MOVES || !have_slots()) {
         return false;
     }
+    order_words(list, key);
     for (std::uint32_t word = 0; word < LEAF_KEY_WORDS; ++word) {
         key.words[word] = position.words[word];
     }
@@ -77,11 +73,18 @@ bool make_node_key(const LeafKey& position, const MoveNode* list, std::int32_t a
 
 NodeSlot& node_slot(const NodeKey& key)
 {
+    // The words are folded into two, each turned by its own amount so that no two words line
+    // up, and the two multiplied in: the top bits of a product depend on every bit of its
+    // factor, and they choose the slot.
     constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15ULL;
-    std::uint64_t hash = 0;
-    for (std::uint32_t word = 0; word < NODE_KEY_WORDS; ++word) {
-        hash = std::rotl(hash ^ key.words[word], 23) * MIX;
+    constexpr std::uint64_t MIX_TOO = 0xD6E8FEB86659FD93ULL;
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    for (std::uint32_t word = 0; word + 1 < NODE_KEY_WORDS; word += 2) {
+        first ^= std::rotl(key.words[word], static_cast<int>(word * 5));
+        second ^= std::rotl(key.words[word + 1], static_cast<int>(word * 5 + 3));
     }
+    const std::uint64_t hash = (first * MIX + second) * MIX_TOO;
     return node_cache.slots[hash >> (64 - NODE_SLOT_BITS)];
 }
 

@@ -51,10 +51,11 @@ struct NodeCache {
 };
 
 // The key of the node whose position has the leaf key `position`, with the window `alpha` to
-// `beta` at `ply`, trying the moves of `list` in its order; false when the list holds more moves
-// than a key names, or when there are no slots (such a node is not kept).
-bool make_node_key(const LeafKey& position, const MoveNode* list, std::int32_t alpha, std::int32_t beta,
-                   std::int32_t ply, NodeKey& key);
+// `beta` at `ply`, trying the `count` moves of `list`, its own generated moves, in the list's
+// order; false when the list holds more moves than a key names, or when there are no slots
+// (such a node is not kept).
+bool make_node_key(const LeafKey& position, const MoveNode* list, std::uint32_t count, std::int32_t alpha,
+                   std::int32_t beta, std::int32_t ply, NodeKey& key);
 
 // The slot of `key`: it holds the key's result when node_slot_holds says so, and takes a new
 // result (with the key) by assignment.

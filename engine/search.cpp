@@ -260,7 +260,7 @@ std::int32_t search_kept_node(Board& board, const PieceMaps& maps, MoveList list
         return search_moves(board, maps, list, targets, killers, alpha, beta, 1, ply, line, leaf_parts);
     }
     join_leaf_key(leaf_parts.board, leaf_parts.state, position);
-    if (!make_node_key(position, list, alpha, beta, ply, key)) {
+    if (!make_node_key(position, list, targets.count, alpha, beta, ply, key)) {
         return search_moves(board, maps, list, targets, killers, alpha, beta, 1, ply, line, leaf_parts);
     }
     NodeSlot& slot = node_slot(key);

@@ -49,9 +49,9 @@ protected:
 TEST_F(NodeKeyTest, WindowPlyCountsAndOrderTellNodesApart)
 {
     NodeKey base{};
-    ASSERT_TRUE(make_node_key(position, list, -50, 50, 5, base));
+    ASSERT_TRUE(make_node_key(position, list, count_moves(list), -50, 50, 5, base));
     NodeKey again{};
-    ASSERT_TRUE(make_node_key(position, list, -50, 50, 5, again));
+    ASSERT_TRUE(make_node_key(position, list, count_moves(list), -50, 50, 5, again));
     EXPECT_TRUE(same_key(base, again));
     EXPECT_TRUE(node_slot_holds(NodeSlot{base, {}}, again));
 
@@ -63,14 +63,14 @@ TEST_F(NodeKeyTest, WindowPlyCountsAndOrderTellNodesApart)
     };
     for (const Variant& variant : {Variant{"alpha", -49, 50, 5}, Variant{"beta", -50, 51, 5}, Variant{"ply", -50, 50, 6}}) {
         NodeKey key{};
-        ASSERT_TRUE(make_node_key(position, list, variant.alpha, variant.beta, variant.ply, key)) << variant.name;
+        ASSERT_TRUE(make_node_key(position, list, count_moves(list), variant.alpha, variant.beta, variant.ply, key)) << variant.name;
         EXPECT_FALSE(same_key(base, key)) << variant.name;
     }
     for (std::uint16_t* count : {&eval_state.white_move_count, &eval_state.black_move_count,
                                  &eval_state.white_target_count, &eval_state.black_target_count}) {
         ++*count;
         NodeKey key{};
-        ASSERT_TRUE(make_node_key(position, list, -50, 50, 5, key));
+        ASSERT_TRUE(make_node_key(position, list, count_moves(list), -50, 50, 5, key));
         EXPECT_FALSE(same_key(base, key)) << "a move or target count";
         --*count;
     }
@@ -85,14 +85,14 @@ TEST_F(NodeKeyTest, WindowPlyCountsAndOrderTellNodesApart)
     list->prev = last;
     list = last;
     NodeKey reordered{};
-    ASSERT_TRUE(make_node_key(position, list, -50, 50, 5, reordered));
+    ASSERT_TRUE(make_node_key(position, list, count_moves(list), -50, 50, 5, reordered));
     EXPECT_FALSE(same_key(base, reordered));
     // One move fewer.
     MoveList rest = list->next;
     list->next = nullptr;
     rest->prev = nullptr;
     NodeKey shorter{};
-    ASSERT_TRUE(make_node_key(position, rest, -50, 50, 5, shorter));
+    ASSERT_TRUE(make_node_key(position, rest, count_moves(rest), -50, 50, 5, shorter));
     EXPECT_FALSE(same_key(base, shorter));
     list->next = rest;
     rest->prev = list;
@@ -103,7 +103,7 @@ TEST_F(NodeKeyTest, AListLongerThanAKeyNamesIsNotKept)
     Board open = board_from_fen("4k3/8/8/8/3Q4/8/8/4K3 w - - 0 1");
     MoveList long_list = generate_moves(open);
     NodeKey key{};
-    EXPECT_FALSE(make_node_key(position, long_list, -50, 50, 5, key));
+    EXPECT_FALSE(make_node_key(position, long_list, count_moves(long_list), -50, 50, 5, key));
     free_move_list(&long_list);
 }
 
