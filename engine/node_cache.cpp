@@ -8,9 +8,10 @@
 
 namespace {
 
-// A move as it names its child: from square, to square and promoted code, in 16 bits.
-constexpr std::uint32_t MOVE_BITS = 16;
-constexpr std::uint32_t PROMOTION_SHIFT = 12;
+// A killer in 32 bits: its squares, piece, capture, promotion and en-passant flag, all a move
+// of the list it may equal is compared by. A killer is a copy of a generated move, so its
+// squares lie on the board and its codes are pieces' codes.
+constexpr std::uint32_t KILLER_BITS = 32;
 constexpr std::uint32_t COUNT_SHIFT = 32;
 static_assert(BLACK_PAWN < 16);
 static_assert(NODE_KEY_WORDS % 2 == 0, "the hash folds the words two at a time");
@@ -29,44 +30,43 @@ std::uint64_t pair(std::int32_t low, std::int32_t high)
     return static_cast<std::uint32_t>(low) | static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32;
 }
 
-// The node's own generated moves have their squares on the board and promote to a piece's
-// code, so these 16 bits name each of them.
-std::uint64_t move_word(const MoveNode& move)
+std::uint64_t killer_word(const MoveNode& killer)
 {
-    return (move.from.file << 3 | move.from.rank) | (move.to.file << 3 | move.to.rank) << 6 |
-           move.promotion << PROMOTION_SHIFT;
+    return (killer.from.file << 3 | killer.from.rank) | (killer.to.file << 3 | killer.to.rank) << 6 |
+           killer.piece << 12 | killer.captured << 16 | killer.promotion << 20 | (killer.en_passant != 0 ? 1U : 0U) << 24;
 }
 
-// The moves of `list` in order, four to a word.
-void order_words(const MoveNode* list, NodeKey& key)
+// The killers in order, two to a word; their number.
+std::uint32_t killer_words(const KillerList& killers, std::uint64_t* words)
 {
-    std::uint64_t* const words = key.words + LEAF_KEY_WORDS + 3;
-    for (std::uint32_t word = 0; word < NODE_ORDER_WORDS; ++word) {
+    for (std::uint32_t word = 0; word < NODE_KILLER_WORDS; ++word) {
         words[word] = 0;
     }
     std::uint32_t index = 0;
-    for (const MoveNode* move = list; move != nullptr; move = move->next, ++index) {
-        words[index / NODE_MOVES_PER_WORD] |= move_word(*move) << (MOVE_BITS * (index % NODE_MOVES_PER_WORD));
+    for (const MoveNode* killer = killers.head; killer != nullptr && index < 2 * NODE_KILLER_WORDS;
+         killer = killer->next, ++index) {
+        words[index / 2] |= killer_word(*killer) << (KILLER_BITS * (index % 2));
     }
+    return index;
 }
 
 }  // namespace
 
-bool make_node_key(const LeafKey& position, const MoveNode* list, std::uint32_t count, std::int32_t alpha,
-                   std::int32_t beta, std::int32_t ply, NodeKey& key)
+bool make_node_key(const LeafKey& position, const KillerList& killers, std::uint32_t side_to_move,
+                   std::int32_t alpha, std::int32_t beta, std::int32_t ply, NodeKey& key)
 {
-    if (count > NODE_MOVES || !have_slots()) {
+    if (killers.count > 2 * NODE_KILLER_WORDS || !have_slots()) {
         return false;
     }
-    order_words(list, key);
     for (std::uint32_t word = 0; word < LEAF_KEY_WORDS; ++word) {
         key.words[word] = position.words[word];
     }
+    const bool white = side_to_move == SIDE_WHITE;
     key.words[LEAF_KEY_WORDS] = pair(alpha, beta);
-    key.words[LEAF_KEY_WORDS + 1] = std::uint64_t{eval_state.white_move_count} |
-                                    std::uint64_t{eval_state.black_move_count} << 16 |
-                                    std::uint64_t{eval_state.white_target_count} << 32 |
-                                    std::uint64_t{eval_state.black_target_count} << 48;
+    key.words[LEAF_KEY_WORDS + 1] =
+        white ? pair(eval_state.black_move_count, eval_state.black_target_count)
+              : pair(eval_state.white_move_count, eval_state.white_target_count);
+    const std::uint32_t count = killer_words(killers, key.words + LEAF_KEY_WORDS + 3);
     key.words[LEAF_KEY_WORDS + 2] = static_cast<std::uint32_t>(ply) | std::uint64_t{count} << COUNT_SHIFT;
     return true;
 }

@@ -237,46 +237,78 @@ std::int32_t search_moves(Board& board, const PieceMaps& maps, MoveList list, co
                           KillerList& killers, std::int32_t alpha, std::int32_t beta, std::uint16_t depth,
                           std::int32_t ply, PvLine& line, LeafKeyParts& leaf_parts);
 
-// A node one ply above the leaves keeps its result where nothing it does reaches past what it
-// returns: below the plies whose nodes remember killers, and in the phases whose evaluation
-// reads no home flags (taking a move back sets those from the pieces, so a node's moves can
-// leave them changed). The mating phase, whose nodes are seldom met again, keeps none.
-bool node_results_kept(std::int32_t ply, const MoveTargets& targets)
+// A node's own moves, generated and ordered (killers first, then the gains, then the line being
+// followed), searched; `targets` tells what the generation gathered and `leaf_parts` are the
+// node's leaves' key parts one ply above the leaves.
+std::int32_t search_generated(Board& board, const PieceMaps& maps, KillerList& killers, std::int32_t alpha,
+                              std::int32_t beta, std::uint16_t depth, std::int32_t ply, PvLine& line,
+                              MoveTargets& targets, LeafKeyParts& leaf_parts)
 {
-    const GamePhase phase = search_state.game_phase;
-    return ply > static_cast<std::int32_t>(KILLER_MAX_PLY) && targets.count <= NODE_MOVES &&
-           (phase == PHASE_ENDGAME || phase == PHASE_LATE_ENDGAME);
+    const PieceCode own_king = board.side_to_move == SIDE_WHITE ? WHITE_KING : BLACK_KING;
+    const std::uint64_t own = in_scan_order(side_squares(maps, own_king));
+    MoveList list = generate_mapped_moves(board, own, targets);
+    count_target_set(board.side_to_move, targets);
+    if (list == nullptr) {
+        return score_without_legal_moves(board, ply);
+    }
+    killers_to_front(&list, killers, board, targets.squares);
+    // A list without captures and promotions has no move for the gain order to pull forward.
+    if (targets.gains) {
+        order_moves_by_gain(&list);
+        if (captures_king(*list)) {
+            free_generated_list(&list, targets);
+            return KING_CAPTURE;
+        }
+    }
+    follow_line(&list, search_state.follow_predicted_pv, search_state.predicted_pv, ply);
+    follow_line(&list, search_state.follow_previous_pv, search_state.previous_pv, ply);
+    return search_moves(board, maps, list, targets, killers, alpha, beta, depth, ply, line, leaf_parts);
 }
 
-// search_moves for a node one ply above the leaves, whose result is kept by its key: a node met
-// again returns the value, the line and the node count it gave before.
-std::int32_t search_kept_node(Board& board, const PieceMaps& maps, MoveList list, const MoveTargets& targets,
-                              KillerList& killers, std::int32_t alpha, std::int32_t beta, std::int32_t ply,
-                              PvLine& line, LeafKeyParts& leaf_parts)
+// A node one ply above the leaves keeps its result where nothing it does reaches past what it
+// returns: below the plies whose nodes remember killers, while no line is being followed (that
+// turns the following off), and in the phases whose evaluation reads no home flags (taking a
+// move back sets those from the pieces, so a node's moves can leave them changed). The mating
+// phase, whose nodes are seldom met again, keeps none.
+bool node_results_kept(std::int32_t ply)
 {
+    const GamePhase phase = search_state.game_phase;
+    return ply > static_cast<std::int32_t>(KILLER_MAX_PLY) && search_state.follow_predicted_pv == 0 &&
+           search_state.follow_previous_pv == 0 && (phase == PHASE_ENDGAME || phase == PHASE_LATE_ENDGAME);
+}
+
+// search_generated for a node one ply above the leaves, whose result is kept by its key: a node
+// met again gives the counts its generation gave, and returns the value, the line and the node
+// count it gave before, without generating its moves.
+std::int32_t search_kept_node(Board& board, const PieceMaps& maps, KillerList& killers, std::int32_t alpha,
+                              std::int32_t beta, std::int32_t ply, PvLine& line)
+{
+    LeafKeyParts leaf_parts = leaf_key_parts(board, maps);
+    MoveTargets targets;
     LeafKey position;
     NodeKey key;
     if (!leaf_parts.state_kept) {
-        return search_moves(board, maps, list, targets, killers, alpha, beta, 1, ply, line, leaf_parts);
+        return search_generated(board, maps, killers, alpha, beta, 1, ply, line, targets, leaf_parts);
     }
     join_leaf_key(leaf_parts.board, leaf_parts.state, position);
-    if (!make_node_key(position, list, targets.count, alpha, beta, ply, key)) {
-        return search_moves(board, maps, list, targets, killers, alpha, beta, 1, ply, line, leaf_parts);
+    if (!make_node_key(position, killers, board.side_to_move, alpha, beta, ply, key)) {
+        return search_generated(board, maps, killers, alpha, beta, 1, ply, line, targets, leaf_parts);
     }
     NodeSlot& slot = node_slot(key);
     if (node_slot_holds(slot, key)) {
         const NodeResult& kept = slot.result;
+        count_target_set(board.side_to_move, kept.targets);
         search_state.node_count += kept.nodes;
         line.count = kept.line_count;
         std::memcpy(line.moves[0], kept.move, PV_MOVE_TEXT);
-        free_generated_list(&list, targets);
         return kept.value;
     }
     const std::uint64_t nodes_before = search_state.node_count;
-    const std::int32_t value = search_moves(board, maps, list, targets, killers, alpha, beta, 1, ply, line, leaf_parts);
+    const std::int32_t value = search_generated(board, maps, killers, alpha, beta, 1, ply, line, targets, leaf_parts);
     // One ply above the leaves a line is empty or one move.
     if (line.count <= 1) {
-        NodeResult result{value, static_cast<std::uint32_t>(search_state.node_count - nodes_before), line.count, {}};
+        NodeResult result{value, static_cast<std::uint32_t>(search_state.node_count - nodes_before), line.count, {},
+                          targets};
         std::memcpy(result.move, line.moves[0], PV_MOVE_TEXT);
         slot = {key, result};
     }
@@ -289,32 +321,14 @@ std::int32_t search_node(Board& board, const PieceMaps& maps, std::int32_t alpha
 {
     line.count = 0;
     const std::int32_t ply = static_cast<std::int32_t>(search_state.root_depth) - depth;
-    const PieceCode own_king = board.side_to_move == SIDE_WHITE ? WHITE_KING : BLACK_KING;
-    const std::uint64_t own = in_scan_order(side_squares(maps, own_king));
-    MoveTargets targets;
-    MoveList list = generate_mapped_moves(board, own, targets);
-    count_target_set(board.side_to_move, targets);
-    if (list == nullptr) {
-        return score_without_legal_moves(board, ply);
-    }
     KillerList& killers = killers_for(board.side_to_move);
-    killers_to_front(&list, killers, board, targets.squares);
-    // A list without captures and promotions has no move for the gain order to pull forward.
-    if (targets.gains) {
-        order_moves_by_gain(&list);
-        if (captures_king(*list)) {
-            free_generated_list(&list, targets);
-            return KING_CAPTURE;
-        }
+    if (depth == 1 && node_results_kept(ply)) {
+        return search_kept_node(board, maps, killers, alpha, beta, ply, line);
     }
-    follow_line(&list, search_state.follow_predicted_pv, search_state.predicted_pv, ply);
-    follow_line(&list, search_state.follow_previous_pv, search_state.previous_pv, ply);
+    MoveTargets targets;
     // The leaves' keys start from this node's.
     LeafKeyParts leaf_parts = depth == 1 ? leaf_key_parts(board, maps) : LeafKeyParts{};
-    if (depth == 1 && node_results_kept(ply, targets)) {
-        return search_kept_node(board, maps, list, targets, killers, alpha, beta, ply, line, leaf_parts);
-    }
-    return search_moves(board, maps, list, targets, killers, alpha, beta, depth, ply, line, leaf_parts);
+    return search_generated(board, maps, killers, alpha, beta, depth, ply, line, targets, leaf_parts);
 }
 
 // The moves of `list`, the ordered moves of the node `board` (whose square sets are `maps`),
