@@ -243,16 +243,6 @@ void key_parts_after_move_taken_back(LeafKeyParts& parts, const PieceMaps& maps,
     }
 }
 
-bool make_leaf_key(const BoardKey& board_key, SquareSet white_king, SquareSet black_king, LeafKey& key)
-{
-    StateKey state;
-    if (!state_key(white_king, black_king, state)) {
-        return false;
-    }
-    join_key(board_key, state, key);
-    return true;
-}
-
 void join_leaf_key(const BoardKey& board_key, const StateKey& state, LeafKey& key)
 {
     join_key(board_key, state, key);
@@ -268,8 +258,13 @@ LeafLookup look_up_leaf(const BoardKey& board_key, const StateKey& state, LeafKe
 bool make_leaf_key(const Board& board, const PieceMaps& maps, LeafKey& key)
 {
     BoardKey board_key;
-    return make_board_key(board_words(board), maps, board_key) &&
-           make_leaf_key(board_key, maps.by_code[WHITE_KING], maps.by_code[BLACK_KING], key);
+    StateKey state;
+    if (!make_board_key(board_words(board), maps, board_key) ||
+        !state_key(maps.by_code[WHITE_KING], maps.by_code[BLACK_KING], state)) {
+        return false;
+    }
+    join_key(board_key, state, key);
+    return true;
 }
 
 LeafSlot& leaf_slot(const LeafKey& key) { return slot_of(key); }

@@ -104,10 +104,6 @@ LeafKeyParts leaf_key_parts(const Board& board, const PieceMaps& maps);
 // before it.
 void key_parts_after_move_taken_back(LeafKeyParts& parts, const PieceMaps& maps, const MoveNode& move);
 
-// The key of a leaf from its board part and its kings' squares, as make_state_key makes the
-// state part.
-bool make_leaf_key(const BoardKey& board_key, SquareSet white_king, SquareSet black_king, LeafKey& key);
-
 // The key of a leaf, or a node, from its two parts.
 void join_leaf_key(const BoardKey& board_key, const StateKey& state, LeafKey& key);
 
@@ -118,7 +114,8 @@ struct LeafLookup {
 };
 LeafLookup look_up_leaf(const BoardKey& board_key, const StateKey& state, LeafKey& key);
 
-// The key of the leaf `board` with the square sets `maps`, as the two above make it.
+// The key of the leaf `board` with the square sets `maps`, its two parts made as make_board_key
+// and make_state_key make them.
 bool make_leaf_key(const Board& board, const PieceMaps& maps, LeafKey& key);
 
 // The slot of `key`: it holds the key's values when slot_holds says so, and takes new values
