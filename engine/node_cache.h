@@ -38,8 +38,9 @@ struct NodeSlot {
     NodeResult result;
 };
 
-// 2.3 MB of slots.
-constexpr std::uint32_t NODE_SLOT_BITS = 14;
+// 0.6 MB of slots: a table that stays near the processor serves the nodes met again better than
+// a larger one that keeps more of them.
+constexpr std::uint32_t NODE_SLOT_BITS = 12;
 constexpr std::uint32_t NODE_SLOTS = 1U << NODE_SLOT_BITS;
 
 // One slot per hash of a key; a new result takes the slot over. The slots are taken from the
