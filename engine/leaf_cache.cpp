@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "engine/engine_state.h"
 
@@ -39,10 +40,13 @@ bool have_slots()
 {
     if (!leaf_cache.asked) {
         leaf_cache.asked = true;
-        constexpr std::size_t BYTES = std::size_t{LEAF_SLOTS} * sizeof(LeafSlot);
-        leaf_cache.slots = static_cast<LeafSlot*>(std::aligned_alloc(alignof(LeafSlot), BYTES));
-        if (leaf_cache.slots != nullptr) {
-            std::memset(static_cast<void*>(leaf_cache.slots), 0, BYTES);
+        // One slot more than the table, to start it on a cache line: zeroed memory fresh from
+        // the system needs no clearing of its own.
+        leaf_cache.memory = std::calloc(LEAF_SLOTS + 1, sizeof(LeafSlot));
+        if (leaf_cache.memory != nullptr) {
+            std::size_t space = std::size_t{LEAF_SLOTS + 1} * sizeof(LeafSlot);
+            void* first = leaf_cache.memory;
+            leaf_cache.slots = static_cast<LeafSlot*>(std::align(alignof(LeafSlot), sizeof(LeafSlot) * LEAF_SLOTS, first, space));
         }
     }
     return leaf_cache.slots != nullptr;
@@ -273,6 +277,6 @@ bool slot_holds(const LeafSlot& slot, const LeafKey& key) { return holds(slot, k
 
 void forget_leaf_values()
 {
-    std::free(leaf_cache.slots);
+    std::free(leaf_cache.memory);
     leaf_cache = LeafCache{};
 }

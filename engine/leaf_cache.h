@@ -42,7 +42,8 @@ constexpr std::uint32_t LEAF_SLOTS = 1U << LEAF_SLOT_BITS;
 // One slot per hash of a key; a new value takes the slot over. The slots are taken from the
 // system at the first leaf, once: a program that cannot have them keeps no leaves.
 struct LeafCache {
-    LeafSlot* slots;
+    LeafSlot* slots;  // within `memory`, on a cache line
+    void* memory;
     bool asked;
 };
 
