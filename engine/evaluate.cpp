@@ -210,27 +210,18 @@ std::int32_t position_terms(const Board& board, const PieceMaps& maps)
     return eval_state.eval_accumulator;
 }
 
-// Every phase but mating counts the targets and the mobility, with these weights by phase; the
-// sum does not depend on the order its terms are added in.
-struct CountWeights {
-    std::int32_t targets;
-    std::int32_t mobility;
-};
-constexpr CountWeights COUNT_WEIGHTS[PHASE_MATING + 1] = {{TARGET_WEIGHT, OPENING_MOBILITY_WEIGHT},
-                                                          {TARGET_WEIGHT, MIDDLEGAME_MOBILITY_WEIGHT},
-                                                          {TARGET_WEIGHT, ENDGAME_MOBILITY_WEIGHT},
-                                                          {TARGET_WEIGHT, ENDGAME_MOBILITY_WEIGHT},
-                                                          {0, 0}};
+// Every phase before mating counts the targets and the mobility, with these mobility weights;
+// the sum does not depend on the order its terms are added in.
+constexpr std::int32_t MOBILITY_WEIGHTS[PHASE_MATING] = {OPENING_MOBILITY_WEIGHT, MIDDLEGAME_MOBILITY_WEIGHT,
+                                                         ENDGAME_MOBILITY_WEIGHT, ENDGAME_MOBILITY_WEIGHT};
 
 std::int32_t evaluation_with_counts(std::int32_t position, std::uint32_t side_to_move)
 {
-    const GamePhase phase = search_state.game_phase;
-    const CountWeights weights = phase <= PHASE_MATING ? COUNT_WEIGHTS[phase] : CountWeights{0, 0};
-    const std::int32_t targets = static_cast<std::int32_t>(eval_state.white_target_count) -
-                                 static_cast<std::int32_t>(eval_state.black_target_count);
-    const std::int32_t moves = static_cast<std::int32_t>(eval_state.white_move_count) -
-                               static_cast<std::int32_t>(eval_state.black_move_count);
-    eval_state.eval_accumulator = position + weights.targets * targets + weights.mobility * moves;
+    eval_state.eval_accumulator = position;
+    if (search_state.game_phase < PHASE_MATING) {
+        eval_targets();
+        eval_mobility(MOBILITY_WEIGHTS[search_state.game_phase]);
+    }
     return side_to_move == SIDE_WHITE ? eval_state.eval_accumulator : -eval_state.eval_accumulator;
 }
 

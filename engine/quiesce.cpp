@@ -395,19 +395,23 @@ std::int32_t search_leaf(Board& board, const PieceMaps& maps)
     return best_through_ordered_moves(board, maps, threatened);
 }
 
-std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps)
+LeafSlot* kept_leaf(Board& board, const PieceMaps& maps)
 {
     LeafKey key;
     if (!make_leaf_key(board, maps, key)) {
-        return search_leaf(board, maps);
+        return nullptr;
     }
     LeafSlot& slot = leaf_slot(key);
-    if (slot_holds(slot, key)) {
-        return slot.value;
+    if (!slot_holds(slot, key)) {
+        slot = {key, search_leaf(board, maps), POSITION_UNKNOWN};
     }
-    const std::int32_t value = search_leaf(board, maps);
-    slot = {key, value, POSITION_UNKNOWN};
-    return value;
+    return &slot;
+}
+
+std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps)
+{
+    const LeafSlot* const slot = kept_leaf(board, maps);
+    return slot != nullptr ? slot->value : search_leaf(board, maps);
 }
 
 // True when the side not to move could capture anything but a pawn; in the late endgame a

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/board.h"
+#include "engine/leaf_cache.h"
 #include "engine/move.h"
 #include "engine/piece_maps.h"
 
@@ -23,6 +24,9 @@ std::int32_t quiesce_leaf(Board& board);
 std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps);
 // The value quiesce_leaf gives, worked out afresh: no value kept is read or stored.
 std::int32_t search_leaf(Board& board, const PieceMaps& maps);
+// The leaf table's slot holding the value quiesce_leaf gives, searched and stored there when
+// the slot does not hold it yet; null for a leaf the table does not keep.
+LeafSlot* kept_leaf(Board& board, const PieceMaps& maps);
 std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32_t beta, std::uint16_t depth);
 std::int32_t material_score(const Board& board);
 void material_do_move(const MoveNode& move);

@@ -100,16 +100,12 @@ std::int32_t score_from_slot(LeafSlot& slot, const Board& board, const PieceMaps
 // A leaf's score: the capture search's value with the evaluation added, or KING_CAPTURE.
 std::int32_t leaf_score(Board& board, const PieceMaps& maps)
 {
-    LeafKey key;
-    if (!make_leaf_key(board, maps, key)) {
+    LeafSlot* const slot = kept_leaf(board, maps);
+    if (slot == nullptr) {
         const std::int32_t v = search_leaf(board, maps);
         return v == KING_CAPTURE ? v : v + evaluate_position(board, maps);
     }
-    LeafSlot& slot = leaf_slot(key);
-    if (!slot_holds(slot, key)) {
-        slot = {key, search_leaf(board, maps), POSITION_UNKNOWN};
-    }
-    return score_from_slot(slot, board, maps);
+    return score_from_slot(*slot, board, maps);
 }
 
 // The score of the leaf `move` leads to, played on a copy of `board`, whose square sets are `maps`.
