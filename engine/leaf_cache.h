@@ -25,14 +25,27 @@ struct LeafKey {
 // What a slot holds for a position whose position terms were never asked for.
 constexpr std::int32_t POSITION_UNKNOWN = INT32_MIN;
 
-// A key and its values in one cache line: the capture-search value of the leaf and the
-// position terms of its evaluation (White's view), or POSITION_UNKNOWN.
+// How a kept capture-search value stands to the leaf's: the leaf's own, or a bound of it from a
+// search within a window that the value fell outside of.
+enum class LeafBound : std::int32_t { exact = 0, at_most = 1, at_least = 2 };
+
+// A key and its values in one cache line: the capture-search value of the leaf with its bound,
+// as one word, and the position terms of its evaluation (White's view), or POSITION_UNKNOWN.
 struct alignas(64) LeafSlot {
     LeafKey key;
-    std::int32_t value;
+    std::int32_t value_word;  // the value times four, the bound in the two low bits
     std::int32_t position;
 };
 static_assert(sizeof(LeafSlot) == 64, "a slot is one cache line");
+
+constexpr std::int32_t leaf_value_word(std::int32_t value, LeafBound bound)
+{
+    return value * 4 + static_cast<std::int32_t>(bound);
+}
+
+constexpr std::int32_t slot_value(const LeafSlot& slot) { return slot.value_word >> 2; }
+
+constexpr LeafBound slot_bound(const LeafSlot& slot) { return static_cast<LeafBound>(slot.value_word & 3); }
 
 // 2 MB of slots: a larger table keeps more leaves but spends more time waiting for memory
 // than the leaves it keeps save.

@@ -246,20 +246,21 @@ std::int32_t best_through_ordered_moves(Board& board, const PieceMaps& maps, boo
     return best;
 }
 
-// The leaf from its capture list (which it takes over), starting from `floor`. Without an
-// en-passant capture or a capturing promotion, the leading captures and promotions of the
-// gain-ordered list are exactly the moves of the capture list, and the leaf's value is the
-// best of their exact values, whatever order they are tried in.
+// The leaf from its capture list (which it takes over), starting from `floor`, within
+// `window`. Without an en-passant capture or a capturing promotion, the leading captures and
+// promotions of the gain-ordered list are exactly the moves of the capture list, and the leaf's
+// value is the best of their exact values, whatever order they are tried in.
 std::int32_t best_through_captures(const Board& board, const PieceMaps& maps, MoveList captures,
-                                   std::int32_t floor)
+                                   std::int32_t floor, const LeafWindow& window)
 {
     if (captures != nullptr && captures_king(*captures)) {
         free_move_list(&captures);
         return KING_CAPTURE;
     }
     std::int32_t best = floor;
-    for (const MoveNode* move = captures; move != nullptr; move = move->next) {
-        const std::int32_t value = search_child(board, maps, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
+    for (const MoveNode* move = captures; move != nullptr && best < window.high; move = move->next) {
+        const std::int32_t low = window.low > best ? window.low : best;
+        const std::int32_t value = search_child(board, maps, *move, -window.high, -low, QUIESCE_DEPTH);
         if (value > best) {
             best = value;
         }
@@ -269,15 +270,18 @@ std::int32_t best_through_captures(const Board& board, const PieceMaps& maps, Mo
 }
 
 // Searches the quiet moves of `moves` before `stop` (captures and promotions are passed over),
-// raising `best`; the move that brings it to `standing`, or null.
+// raising `best`, within `window`; the move that brings it to `standing`, or null. It stops
+// once the best reaches `standing` or the window's top.
 const MoveNode* search_quiet_moves(const Board& board, const PieceMaps& maps, const MoveNode* moves,
-                                   const MoveNode* stop, std::int32_t& best, std::int32_t standing)
+                                   const MoveNode* stop, std::int32_t& best, std::int32_t standing,
+                                   const LeafWindow& window)
 {
-    for (const MoveNode* move = moves; move != stop; move = move->next) {
+    for (const MoveNode* move = moves; move != stop && best < window.high; move = move->next) {
         if (captures_or_promotes(*move)) {
             continue;
         }
-        const std::int32_t value = search_child(board, maps, *move, -INFINITE_SCORE, -best, QUIESCE_DEPTH);
+        const std::int32_t low = window.low > best ? window.low : best;
+        const std::int32_t value = search_child(board, maps, *move, -window.high, -low, QUIESCE_DEPTH);
         if (value > best) {
             best = value;
             if (best >= standing) {
@@ -289,10 +293,10 @@ const MoveNode* search_quiet_moves(const Board& board, const PieceMaps& maps, co
 }
 
 // The quiet moves of the side to move, piece by piece, each piece's moves searched as soon as
-// they are on `quiet`; generation stops once `best` reaches `standing`. The hinted move, when
-// this position has it, goes first.
+// they are on `quiet`; generation stops once `best` reaches `standing` or the window's top. The
+// hinted move, when this position has it, goes first.
 void search_piece_quiet_moves(const Board& board, const PieceMaps& maps, MoveList& quiet, std::int32_t& best,
-                              std::int32_t standing, QuietHint& hint)
+                              std::int32_t standing, QuietHint& hint, const LeafWindow& window)
 {
     const PieceCode own_king = board.side_to_move == SIDE_WHITE ? WHITE_KING : BLACK_KING;
     SquareSet hinted = 0;
@@ -300,12 +304,12 @@ void search_piece_quiet_moves(const Board& board, const PieceMaps& maps, MoveLis
     if (is_side_piece(hinted_piece, own_king)) {
         hinted = quiet_targets(maps, hinted_piece, hint.from) & (SquareSet{1} << hint.to);
         push_quiet_moves(quiet, board, hinted_piece, hint.from, hinted);
-        if (search_quiet_moves(board, maps, quiet, nullptr, best, standing) != nullptr) {
+        if (search_quiet_moves(board, maps, quiet, nullptr, best, standing, window) != nullptr) {
             return;
         }
     }
-    for (PieceCode piece = own_king; piece < own_king + 6; ++piece) {
-        for (SquareSet pieces = maps.by_code[piece]; pieces != 0;) {
+    for (PieceCode piece = own_king; piece < own_king + 6 && best < window.high; ++piece) {
+        for (SquareSet pieces = maps.by_code[piece]; pieces != 0 && best < window.high;) {
             const std::uint32_t from = pop_square(pieces);
             const MoveNode* const searched = quiet;
             const SquareSet skipped = from == hint.from ? hinted : 0;
@@ -313,7 +317,7 @@ void search_piece_quiet_moves(const Board& board, const PieceMaps& maps, MoveLis
             if (piece == own_king) {
                 push_castling_moves(quiet, board, piece, from);
             }
-            const MoveNode* const holding = search_quiet_moves(board, maps, quiet, searched, best, standing);
+            const MoveNode* const holding = search_quiet_moves(board, maps, quiet, searched, best, standing, window);
             if (holding != nullptr) {
                 hint.from = square_index(holding->from.file, holding->from.rank);
                 hint.to = square_index(holding->to.file, holding->to.rank);
@@ -331,15 +335,21 @@ void search_piece_quiet_moves(const Board& board, const PieceMaps& maps, MoveLis
 // exact values in whatever order they come. So the quiet moves come from the square sets a
 // piece at a time, and those of the pieces not reached once the best is the material are
 // never generated.
-std::int32_t best_when_threatened(const Board& board, const PieceMaps& maps)
+std::int32_t best_when_threatened(const Board& board, const PieceMaps& maps, const LeafWindow& window)
 {
-    std::int32_t best = best_through_captures(board, maps, edition_generate_captures(board, maps), -INFINITE_SCORE);
+    std::int32_t best =
+        best_through_captures(board, maps, edition_generate_captures(board, maps), -INFINITE_SCORE, window);
     const std::int32_t standing = material_score(board);
-    if (best == KING_CAPTURE || best >= standing) {
+    if (best == KING_CAPTURE || best >= standing || best >= window.high) {
         return best;
     }
+    // No quiet move is worth more than the material: at or below the window's bottom, that
+    // bounds them all.
+    if (standing <= window.low) {
+        return standing;
+    }
     MoveList quiet = nullptr;
-    search_piece_quiet_moves(board, maps, quiet, best, standing, quiet_hint);
+    search_piece_quiet_moves(board, maps, quiet, best, standing, quiet_hint, window);
     free_move_list(&quiet);
     return best;
 }
@@ -379,16 +389,18 @@ std::int32_t quiesce_captures(const Board& board, std::int32_t alpha, std::int32
 // with the same counters and phase takes the value kept for it then.
 std::int32_t quiesce_leaf(Board& board) { return quiesce_leaf(board, piece_maps(board)); }
 
-std::int32_t search_leaf(Board& board, const PieceMaps& maps)
+std::int32_t search_leaf(Board& board, const PieceMaps& maps) { return search_leaf_within(board, maps, FULL_WINDOW); }
+
+std::int32_t search_leaf_within(Board& board, const PieceMaps& maps, const LeafWindow& window)
 {
     const bool threatened = opponent_threatens_capture(board, maps);
     if (threatened && board.ep_possible == 0) {
-        return best_when_threatened(board, maps);
+        return best_when_threatened(board, maps, window);
     }
     if (!threatened && board.ep_possible == 0) {
         MoveList captures = edition_generate_captures(board, maps);
         if (!holds_capturing_promotion(captures)) {
-            return best_through_captures(board, maps, captures, material_score(board));
+            return best_through_captures(board, maps, captures, material_score(board), window);
         }
         free_move_list(&captures);
     }
@@ -403,7 +415,10 @@ LeafSlot* kept_leaf(Board& board, const PieceMaps& maps)
     }
     LeafSlot& slot = leaf_slot(key);
     if (!slot_holds(slot, key)) {
-        slot = {key, search_leaf(board, maps), POSITION_UNKNOWN};
+        slot = {key, leaf_value_word(search_leaf(board, maps), LeafBound::exact), POSITION_UNKNOWN};
+    } else if (slot_bound(slot) != LeafBound::exact) {
+        // A bound needs the search; the position terms stay.
+        slot.value_word = leaf_value_word(search_leaf(board, maps), LeafBound::exact);
     }
     return &slot;
 }
@@ -411,7 +426,7 @@ LeafSlot* kept_leaf(Board& board, const PieceMaps& maps)
 std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps)
 {
     const LeafSlot* const slot = kept_leaf(board, maps);
-    return slot != nullptr ? slot->value : search_leaf(board, maps);
+    return slot != nullptr ? slot_value(*slot) : search_leaf(board, maps);
 }
 
 // True when the side not to move could capture anything but a pawn; in the late endgame a

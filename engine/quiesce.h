@@ -7,6 +7,7 @@
 #include "engine/leaf_cache.h"
 #include "engine/move.h"
 #include "engine/piece_maps.h"
+#include "engine/search_types.h"
 
 constexpr std::uint16_t QUIESCE_DEPTH = 6;
 constexpr std::int32_t QSEARCH_KING_CAPTURE = 20000;
@@ -19,11 +20,24 @@ struct QuietHint {
     std::uint32_t to;
 };
 
+// The values of a leaf that matter to its caller: those strictly between `low` and `high`.
+// A value the search gives at or below `low` bounds the leaf's from above, one at or above
+// `high` from below; between them it is the leaf's.
+struct LeafWindow {
+    std::int32_t low;
+    std::int32_t high;
+};
+
+constexpr LeafWindow FULL_WINDOW = {-INFINITE_SCORE, INFINITE_SCORE};
+
 std::int32_t quiesce_leaf(Board& board);
 // The same, from the square sets `maps` of `board`.
 std::int32_t quiesce_leaf(Board& board, const PieceMaps& maps);
 // The value quiesce_leaf gives, worked out afresh: no value kept is read or stored.
 std::int32_t search_leaf(Board& board, const PieceMaps& maps);
+// The same within `window`: only a value strictly inside it is exact. A king capture is always
+// KING_CAPTURE.
+std::int32_t search_leaf_within(Board& board, const PieceMaps& maps, const LeafWindow& window);
 // The leaf table's slot holding the value quiesce_leaf gives, searched and stored there when
 // the slot does not hold it yet; null for a leaf the table does not keep.
 LeafSlot* kept_leaf(Board& board, const PieceMaps& maps);

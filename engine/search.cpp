@@ -4,6 +4,7 @@
 #include "engine/search.h"
 
 #include <cstring>
+#include <optional>
 
 #include "engine/engine_state.h"
 #include "engine/eval_state.h"
@@ -88,33 +89,39 @@ void store_best_move(const MoveNode& move)
 // first time they are asked for and kept in the slot.
 std::int32_t score_from_slot(LeafSlot& slot, const Board& board, const PieceMaps& maps)
 {
-    if (slot.value == KING_CAPTURE) {
+    if (slot_value(slot) == KING_CAPTURE) {
         return KING_CAPTURE;
     }
     if (slot.position == POSITION_UNKNOWN) {
         slot.position = position_terms(board, maps);
     }
-    return slot.value + evaluation_with_counts(slot.position, board.side_to_move);
+    return slot_value(slot) + evaluation_with_counts(slot.position, board.side_to_move);
 }
 
-// A leaf's score: the capture search's value with the evaluation added, or KING_CAPTURE.
-std::int32_t leaf_score(Board& board, const PieceMaps& maps)
+std::int32_t score_in_slot(Board& board, const PieceMaps& maps, LeafSlot& slot, const LeafKey& key, bool held,
+                           const LeafWindow& window);
+
+// A leaf's score within `window`: the capture search's value with the evaluation added, or
+// KING_CAPTURE.
+std::int32_t leaf_score(Board& board, const PieceMaps& maps, const LeafWindow& window)
 {
-    LeafSlot* const slot = kept_leaf(board, maps);
-    if (slot == nullptr) {
+    LeafKey key;
+    if (!make_leaf_key(board, maps, key)) {
         const std::int32_t v = search_leaf(board, maps);
         return v == KING_CAPTURE ? v : v + evaluate_position(board, maps);
     }
-    return score_from_slot(*slot, board, maps);
+    LeafSlot& slot = leaf_slot(key);
+    return score_in_slot(board, maps, slot, key, slot_holds(slot, key), window);
 }
 
 // The score of the leaf `move` leads to, played on a copy of `board`, whose square sets are `maps`.
-std::int32_t leaf_score_on_copy(const Board& board, const PieceMaps& maps, const MoveNode& move)
+std::int32_t leaf_score_on_copy(const Board& board, const PieceMaps& maps, const MoveNode& move,
+                                const LeafWindow& window)
 {
     Board* child = make_move_copy(board, move);
     PieceMaps child_maps = maps;
     play_on_maps(child_maps, board, move, *child);
-    const std::int32_t score = leaf_score(*child, child_maps);
+    const std::int32_t score = leaf_score(*child, child_maps, window);
     release_board(child);
     return score;
 }
@@ -126,6 +133,83 @@ SquareSet king_after_move(const PieceMaps& maps, PieceCode king, const MoveNode&
     const SquareSet to_bit = SquareSet{1} << square_index(move.to.file, move.to.rank);
     const SquareSet from_bit = SquareSet{1} << square_index(move.from.file, move.from.rank);
     return (maps.by_code[king] & ~(from_bit | to_bit)) | (placed == king ? to_bit : 0);
+}
+
+// One side of a window moved by `shift`, an open side staying open.
+std::int32_t shifted_bound(std::int32_t bound, std::int32_t shift)
+{
+    return bound <= -INFINITE_SCORE || bound >= INFINITE_SCORE ? bound : bound - shift;
+}
+
+bool is_full(const LeafWindow& window) { return window.low <= -INFINITE_SCORE && window.high >= INFINITE_SCORE; }
+
+// The capture-search window of a leaf whose evaluation is `evaluation`, for a score window.
+LeafWindow search_window(const LeafWindow& window, std::int32_t evaluation)
+{
+    return {shifted_bound(window.low, evaluation), shifted_bound(window.high, evaluation)};
+}
+
+// True when the bound kept in `slot` answers for the capture-search window `searched`: a value
+// at most one at or below its bottom, or at least one at or above its top.
+bool bound_answers(const LeafSlot& slot, const LeafWindow& searched)
+{
+    const LeafBound bound = slot_bound(slot);
+    return (bound == LeafBound::at_most && slot_value(slot) <= searched.low) ||
+           (bound == LeafBound::at_least && slot_value(slot) >= searched.high);
+}
+
+// The score of the leaf whose side to move is `side` kept in `slot`, which holds the leaf, when
+// the slot answers for `window` without the leaf's board: its exact value or a bound the window
+// lies beyond, with the position terms kept; else nothing.
+std::optional<std::int32_t> kept_score(const LeafSlot& slot, std::uint32_t side, const LeafWindow& window)
+{
+    const bool exact = slot_bound(slot) == LeafBound::exact;
+    if (exact && slot_value(slot) == KING_CAPTURE) {
+        return KING_CAPTURE;
+    }
+    if (slot.position == POSITION_UNKNOWN) {
+        return std::nullopt;
+    }
+    const std::int32_t evaluation = evaluation_with_counts(slot.position, side);
+    if (exact || bound_answers(slot, search_window(window, evaluation))) {
+        return slot_value(slot) + evaluation;
+    }
+    return std::nullopt;
+}
+
+// The score of the leaf `board` within `window`, from `slot`, which holds the leaf's values
+// when `held` and else takes them with the leaf's `key`. A window that is not open on both
+// sides has the evaluation worked out first and the capture search run within the window less
+// the evaluation; the slot keeps what it gives and the bound the window gives it.
+std::int32_t score_in_slot(Board& board, const PieceMaps& maps, LeafSlot& slot, const LeafKey& key, bool held,
+                           const LeafWindow& window)
+{
+    if (held) {
+        if (const std::optional<std::int32_t> kept = kept_score(slot, board.side_to_move, window)) {
+            return *kept;
+        }
+    }
+    const bool exact = held && slot_bound(slot) == LeafBound::exact;
+    const std::int32_t kept_position = held ? slot.position : POSITION_UNKNOWN;
+    if (exact || is_full(window)) {
+        if (!exact) {
+            slot = {key, leaf_value_word(search_leaf(board, maps), LeafBound::exact), kept_position};
+        }
+        return score_from_slot(slot, board, maps);
+    }
+    const std::int32_t position = kept_position != POSITION_UNKNOWN ? kept_position : position_terms(board, maps);
+    const std::int32_t evaluation = evaluation_with_counts(position, board.side_to_move);
+    const LeafWindow searched = search_window(window, evaluation);
+    const std::int32_t value = search_leaf_within(board, maps, searched);
+    if (value == KING_CAPTURE) {
+        slot = {key, leaf_value_word(KING_CAPTURE, LeafBound::exact), POSITION_UNKNOWN};
+        return KING_CAPTURE;
+    }
+    const LeafBound bound = value <= searched.low    ? LeafBound::at_most
+                            : value >= searched.high ? LeafBound::at_least
+                                                     : LeafBound::exact;
+    slot = {key, leaf_value_word(value, bound), position};
+    return value + evaluation;
 }
 
 // A move tracked in the evaluation state from the first time it is asked for until it goes out
@@ -162,39 +246,35 @@ private:
 // state part of its key is the node's, without tracking the move in the state either: the
 // score read from the slot needs neither. Any other leaf is played on a copy with the move
 // tracked.
-std::int32_t child_leaf_score(const Board& board, const PieceMaps& maps, const LeafKeyParts& node, const MoveNode& move)
+std::int32_t child_leaf_score(const Board& board, const PieceMaps& maps, const LeafKeyParts& node, const MoveNode& move,
+                              const LeafWindow& window)
 {
     TrackedMove tracked(move);
     BoardKey board_key;
     if (!node.board_kept || !board_key_after_move(node.board, board, move, board_key)) {
         tracked.track();
-        return leaf_score_on_copy(board, maps, move);
+        return leaf_score_on_copy(board, maps, move, window);
     }
     StateKey state = node.state;
     if (!node.state_kept || !keeps_state_key(maps, move)) {
         tracked.track();
         if (!make_state_key(king_after_move(maps, WHITE_KING, move), king_after_move(maps, BLACK_KING, move), state)) {
-            return leaf_score_on_copy(board, maps, move);
+            return leaf_score_on_copy(board, maps, move, window);
         }
     }
     LeafKey key;
     const LeafLookup found = look_up_leaf(board_key, state, key);
-    LeafSlot& slot = *found.slot;
-    if (found.held && slot.value == KING_CAPTURE) {
-        return KING_CAPTURE;
-    }
     const std::uint32_t side_to_move = board.side_to_move == SIDE_WHITE ? SIDE_BLACK : SIDE_WHITE;
-    if (found.held && slot.position != POSITION_UNKNOWN) {
-        return slot.value + evaluation_with_counts(slot.position, side_to_move);
+    if (found.held) {
+        if (const std::optional<std::int32_t> kept = kept_score(*found.slot, side_to_move, window)) {
+            return *kept;
+        }
     }
     tracked.track();
     Board* child = make_move_copy(board, move);
     PieceMaps child_maps = maps;
     play_plain_move_on_maps(child_maps, board, move);
-    if (!found.held) {
-        slot = {key, search_leaf(*child, child_maps), POSITION_UNKNOWN};
-    }
-    const std::int32_t score = score_from_slot(slot, *child, child_maps);
+    const std::int32_t score = score_in_slot(*child, child_maps, *found.slot, key, found.held, window);
     release_board(child);
     return score;
 }
@@ -347,7 +427,10 @@ std::int32_t search_moves(Board& board, const PieceMaps& maps, MoveList list, co
         std::int32_t v = 0;
         if (depth == 1) {
             child_line.count = 0;
-            v = -child_leaf_score(board, maps, leaf_parts, *move);
+            // Below the plies that remember killers only a value that raises the best or cuts
+            // off matters, and only one that raises the best need be exact.
+            const LeafWindow window = ply > static_cast<std::int32_t>(KILLER_MAX_PLY) ? LeafWindow{-beta, -best} : FULL_WINDOW;
+            v = -child_leaf_score(board, maps, leaf_parts, *move, window);
             key_parts_after_move_taken_back(leaf_parts, maps, *move);
         } else {
             const CountChanges changes = tracking_do_counts(*move);
@@ -415,7 +498,7 @@ std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std
 {
     line.count = 0;
     if (depth == 0) {
-        return leaf_score(board, piece_maps(board));
+        return leaf_score(board, piece_maps(board), FULL_WINDOW);
     }
     return search_node(board, piece_maps(board), alpha, beta, depth, line);
 }
