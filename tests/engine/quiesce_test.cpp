@@ -8,6 +8,8 @@
 
 #include "engine/engine_state.h"
 #include "engine/eval_state.h"
+#include "engine/leaf_cache.h"
+#include "engine/piece_maps.h"
 #include "engine/quiesce.h"
 #include "engine/search_types.h"
 #include "tests/engine/hand_moves.h"
@@ -232,6 +234,71 @@ TEST_F(CaptureSearchTest, QuietMoveAheadOfAPromotingCaptureCutsIt)
     release_eval_state();
     load("r7/1P6/8/8/8/8/8/2N5 w - - 0 1");
     EXPECT_EQ(leaf(), 1440);
+}
+
+// Within a window the leaf's value is exact strictly inside it; a value at or below the bottom
+// bounds it from above, one at or above the top from below. Windows on both sides of the value,
+// narrow and wide, half open and empty, on quiet, threatened and tactical leaves of both sides.
+TEST_F(CaptureSearchTest, LeafWithinAWindowIsExactInsideAndBoundsOutside)
+{
+    const std::string_view positions[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
+        "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 4 4",
+        "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4",
+        "n6R/8/3P4/P7/8/8/8/8 b - - 0 1",
+        "3r3k/8/8/8/8/8/8/K2Q4 w - - 0 1",
+        "r7/1P6/8/8/8/8/8/2N5 w - - 0 1",
+        "rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 2",
+        "4k3/8/8/8/8/8/8/R3K3 w - - 0 1",
+        // The attacked knight's one capture loses it; a retreat keeps the material.
+        "4k3/8/8/3n4/1PP1P3/P7/8/4K3 b - - 0 1",
+    };
+    const std::int32_t offsets[] = {-INFINITE_SCORE, -300, -50, -1, 0, 1, 50, 300, INFINITE_SCORE};
+    for (std::string_view fen : positions) {
+        load(fen, PHASE_MIDDLEGAME);
+        const PieceMaps maps = piece_maps(board);
+        const std::int32_t exact = leaves_state_alone([&] { return search_leaf(board, maps); });
+        for (std::int32_t below : offsets) {
+            for (std::int32_t above : offsets) {
+                const auto side = [exact](std::int32_t offset) {
+                    return offset == INFINITE_SCORE || offset == -INFINITE_SCORE ? offset : exact + offset;
+                };
+                const LeafWindow window{side(below), side(above)};
+                if (window.low >= window.high) {
+                    continue;
+                }
+                const std::int32_t value = leaves_state_alone([&] { return search_leaf_within(board, maps, window); });
+                if (value <= window.low) {
+                    EXPECT_LE(exact, value) << fen << " window " << window.low << " " << window.high;
+                } else if (value >= window.high) {
+                    EXPECT_GE(exact, value) << fen << " window " << window.low << " " << window.high;
+                } else {
+                    EXPECT_EQ(value, exact) << fen << " window " << window.low << " " << window.high;
+                }
+            }
+        }
+        release_eval_state();
+    }
+}
+
+// A bound kept in the leaf table answers no caller that needs the leaf's own value: the leaf is
+// searched again and its exact value kept, the position terms staying.
+TEST_F(CaptureSearchTest, KeptBoundIsSearchedAgainForTheExactValue)
+{
+    load("3r3k/8/8/8/8/8/8/K2Q4 w - - 0 1", PHASE_MIDDLEGAME);
+    const PieceMaps maps = piece_maps(board);
+    LeafKey key;
+    ASSERT_TRUE(make_leaf_key(board, maps, key));
+    const std::int32_t exact = search_leaf(board, maps);
+    for (LeafBound bound : {LeafBound::at_most, LeafBound::at_least}) {
+        leaf_slot(key) = {key, leaf_value_word(exact + 77, bound), 123};
+        EXPECT_EQ(leaf(), exact);
+        EXPECT_EQ(slot_bound(leaf_slot(key)), LeafBound::exact);
+        EXPECT_EQ(slot_value(leaf_slot(key)), exact);
+        EXPECT_EQ(leaf_slot(key).position, 123);
+    }
+    forget_leaf_values();
 }
 
 TEST_F(CaptureSearchTest, ThreatCountsPawnCapturesOnlyInTheLateEndgame)
