@@ -398,9 +398,16 @@ std::int32_t search_leaf_within(Board& board, const PieceMaps& maps, const LeafW
         return best_when_threatened(board, maps, window);
     }
     if (!threatened && board.ep_possible == 0) {
+        // Unthreatened, the leaf is worth at least its material: at or above the window's top
+        // that is all the caller needs, unless the enemy king can be taken.
+        const std::int32_t standing = material_score(board);
+        const PieceCode own_king = board.side_to_move == SIDE_WHITE ? WHITE_KING : BLACK_KING;
+        if (standing >= window.high && !side_reaches(maps, own_king, maps.by_code[other_king(own_king)])) {
+            return standing;
+        }
         MoveList captures = edition_generate_captures(board, maps);
         if (!holds_capturing_promotion(captures)) {
-            return best_through_captures(board, maps, captures, material_score(board), window);
+            return best_through_captures(board, maps, captures, standing, window);
         }
         free_move_list(&captures);
     }
