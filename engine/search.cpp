@@ -99,11 +99,11 @@ std::int32_t score_from_slot(LeafSlot& slot, const Board& board, const PieceMaps
 }
 
 std::int32_t score_in_slot(Board& board, const PieceMaps& maps, LeafSlot& slot, const LeafKey& key, bool held,
-                           const LeafWindow& window);
+                           const LeafWindow& window, bool after_king_move);
 
 // A leaf's score within `window`: the capture search's value with the evaluation added, or
 // KING_CAPTURE.
-std::int32_t leaf_score(Board& board, const PieceMaps& maps, const LeafWindow& window)
+std::int32_t leaf_score(Board& board, const PieceMaps& maps, const LeafWindow& window, bool after_king_move)
 {
     LeafKey key;
     if (!make_leaf_key(board, maps, key)) {
@@ -111,8 +111,10 @@ std::int32_t leaf_score(Board& board, const PieceMaps& maps, const LeafWindow& w
         return v == KING_CAPTURE ? v : v + evaluate_position(board, maps);
     }
     LeafSlot& slot = leaf_slot(key);
-    return score_in_slot(board, maps, slot, key, slot_holds(slot, key), window);
+    return score_in_slot(board, maps, slot, key, slot_holds(slot, key), window, after_king_move);
 }
+
+bool is_king_move(const MoveNode& move) { return move.piece == WHITE_KING || move.piece == BLACK_KING; }
 
 // The score of the leaf `move` leads to, played on a copy of `board`, whose square sets are `maps`.
 std::int32_t leaf_score_on_copy(const Board& board, const PieceMaps& maps, const MoveNode& move,
@@ -121,7 +123,7 @@ std::int32_t leaf_score_on_copy(const Board& board, const PieceMaps& maps, const
     Board* child = make_move_copy(board, move);
     PieceMaps child_maps = maps;
     play_on_maps(child_maps, board, move, *child);
-    const std::int32_t score = leaf_score(*child, child_maps, window);
+    const std::int32_t score = leaf_score(*child, child_maps, window, is_king_move(move));
     release_board(child);
     return score;
 }
@@ -182,7 +184,7 @@ std::optional<std::int32_t> kept_score(const LeafSlot& slot, std::uint32_t side,
 // sides has the evaluation worked out first and the capture search run within the window less
 // the evaluation; the slot keeps what it gives and the bound the window gives it.
 std::int32_t score_in_slot(Board& board, const PieceMaps& maps, LeafSlot& slot, const LeafKey& key, bool held,
-                           const LeafWindow& window)
+                           const LeafWindow& window, bool after_king_move)
 {
     if (held) {
         if (const std::optional<std::int32_t> kept = kept_score(slot, board.side_to_move, window)) {
@@ -196,6 +198,13 @@ std::int32_t score_in_slot(Board& board, const PieceMaps& maps, LeafSlot& slot, 
             slot = {key, leaf_value_word(search_leaf(board, maps), LeafBound::exact), kept_position};
         }
         return score_from_slot(slot, board, maps);
+    }
+    // A leaf that can take the king is that alone, and needs no evaluation: a king's move onto
+    // an attacked square, the commonest way to such a leaf, is looked for before evaluating.
+    const PieceCode own_king = board.side_to_move == SIDE_WHITE ? WHITE_KING : BLACK_KING;
+    if (after_king_move && side_reaches(maps, own_king, maps.by_code[other_king(own_king)])) {
+        slot = {key, leaf_value_word(KING_CAPTURE, LeafBound::exact), POSITION_UNKNOWN};
+        return KING_CAPTURE;
     }
     const std::int32_t position = kept_position != POSITION_UNKNOWN ? kept_position : position_terms(board, maps);
     const std::int32_t evaluation = evaluation_with_counts(position, board.side_to_move);
@@ -274,7 +283,8 @@ std::int32_t child_leaf_score(const Board& board, const PieceMaps& maps, const L
     Board* child = make_move_copy(board, move);
     PieceMaps child_maps = maps;
     play_plain_move_on_maps(child_maps, board, move);
-    const std::int32_t score = score_in_slot(*child, child_maps, *found.slot, key, found.held, window);
+    const std::int32_t score =
+        score_in_slot(*child, child_maps, *found.slot, key, found.held, window, is_king_move(move));
     release_board(child);
     return score;
 }
@@ -498,7 +508,7 @@ std::int32_t alpha_beta(Board& board, std::int32_t alpha, std::int32_t beta, std
 {
     line.count = 0;
     if (depth == 0) {
-        return leaf_score(board, piece_maps(board), FULL_WINDOW);
+        return leaf_score(board, piece_maps(board), FULL_WINDOW, false);
     }
     return search_node(board, piece_maps(board), alpha, beta, depth, line);
 }
