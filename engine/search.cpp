@@ -98,36 +98,6 @@ std::int32_t score_from_slot(LeafSlot& slot, const Board& board, const PieceMaps
     return slot_value(slot) + evaluation_with_counts(slot.position, board.side_to_move);
 }
 
-std::int32_t score_in_slot(Board& board, const PieceMaps& maps, LeafSlot& slot, const LeafKey& key, bool held,
-                           const LeafWindow& window, bool after_king_move);
-
-// A leaf's score within `window`: the capture search's value with the evaluation added, or
-// KING_CAPTURE.
-std::int32_t leaf_score(Board& board, const PieceMaps& maps, const LeafWindow& window, bool after_king_move)
-{
-    LeafKey key;
-    if (!make_leaf_key(board, maps, key)) {
-        const std::int32_t v = search_leaf(board, maps);
-        return v == KING_CAPTURE ? v : v + evaluate_position(board, maps);
-    }
-    LeafSlot& slot = leaf_slot(key);
-    return score_in_slot(board, maps, slot, key, slot_holds(slot, key), window, after_king_move);
-}
-
-bool is_king_move(const MoveNode& move) { return move.piece == WHITE_KING || move.piece == BLACK_KING; }
-
-// The score of the leaf `move` leads to, played on a copy of `board`, whose square sets are `maps`.
-std::int32_t leaf_score_on_copy(const Board& board, const PieceMaps& maps, const MoveNode& move,
-                                const LeafWindow& window)
-{
-    Board* child = make_move_copy(board, move);
-    PieceMaps child_maps = maps;
-    play_on_maps(child_maps, board, move, *child);
-    const std::int32_t score = leaf_score(*child, child_maps, window, is_king_move(move));
-    release_board(child);
-    return score;
-}
-
 // The squares of `king` in `maps` after `move`, one that maps_follow_move allows.
 SquareSet king_after_move(const PieceMaps& maps, PieceCode king, const MoveNode& move)
 {
@@ -180,17 +150,13 @@ std::optional<std::int32_t> kept_score(const LeafSlot& slot, std::uint32_t side,
 }
 
 // The score of the leaf `board` within `window`, from `slot`, which holds the leaf's values
-// when `held` and else takes them with the leaf's `key`. A window that is not open on both
-// sides has the evaluation worked out first and the capture search run within the window less
-// the evaluation; the slot keeps what it gives and the bound the window gives it.
+// when `held` (values that kept_score found not to answer) and else takes them with the leaf's
+// `key`. A window that is not open on both sides has the evaluation worked out first and the
+// capture search run within the window less the evaluation; the slot keeps what it gives and the
+// bound the window gives it.
 std::int32_t score_in_slot(Board& board, const PieceMaps& maps, LeafSlot& slot, const LeafKey& key, bool held,
                            const LeafWindow& window, bool after_king_move)
 {
-    if (held) {
-        if (const std::optional<std::int32_t> kept = kept_score(slot, board.side_to_move, window)) {
-            return *kept;
-        }
-    }
     const bool exact = held && slot_bound(slot) == LeafBound::exact;
     const std::int32_t kept_position = held ? slot.position : POSITION_UNKNOWN;
     if (exact || is_full(window)) {
@@ -219,6 +185,39 @@ std::int32_t score_in_slot(Board& board, const PieceMaps& maps, LeafSlot& slot, 
                                                      : LeafBound::exact;
     slot = {key, leaf_value_word(value, bound), position};
     return value + evaluation;
+}
+
+// A leaf's score within `window`: the capture search's value with the evaluation added, or
+// KING_CAPTURE.
+std::int32_t leaf_score(Board& board, const PieceMaps& maps, const LeafWindow& window, bool after_king_move)
+{
+    LeafKey key;
+    if (!make_leaf_key(board, maps, key)) {
+        const std::int32_t v = search_leaf(board, maps);
+        return v == KING_CAPTURE ? v : v + evaluate_position(board, maps);
+    }
+    LeafSlot& slot = leaf_slot(key);
+    const bool held = slot_holds(slot, key);
+    if (held) {
+        if (const std::optional<std::int32_t> kept = kept_score(slot, board.side_to_move, window)) {
+            return *kept;
+        }
+    }
+    return score_in_slot(board, maps, slot, key, held, window, after_king_move);
+}
+
+bool is_king_move(const MoveNode& move) { return move.piece == WHITE_KING || move.piece == BLACK_KING; }
+
+// The score of the leaf `move` leads to, played on a copy of `board`, whose square sets are `maps`.
+std::int32_t leaf_score_on_copy(const Board& board, const PieceMaps& maps, const MoveNode& move,
+                                const LeafWindow& window)
+{
+    Board* child = make_move_copy(board, move);
+    PieceMaps child_maps = maps;
+    play_on_maps(child_maps, board, move, *child);
+    const std::int32_t score = leaf_score(*child, child_maps, window, is_king_move(move));
+    release_board(child);
+    return score;
 }
 
 // A move tracked in the evaluation state from the first time it is asked for until it goes out
@@ -439,7 +438,8 @@ std::int32_t search_moves(Board& board, const PieceMaps& maps, MoveList list, co
             child_line.count = 0;
             // Below the plies that remember killers only a value that raises the best or cuts
             // off matters, and only one that raises the best need be exact.
-            const LeafWindow window = ply > static_cast<std::int32_t>(KILLER_MAX_PLY) ? LeafWindow{-beta, -best} : FULL_WINDOW;
+            const LeafWindow window =
+                ply > static_cast<std::int32_t>(KILLER_MAX_PLY) ? LeafWindow{-beta, -best} : FULL_WINDOW;
             v = -child_leaf_score(board, maps, leaf_parts, *move, window);
             key_parts_after_move_taken_back(leaf_parts, maps, *move);
         } else {
