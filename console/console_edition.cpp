@@ -45,13 +45,13 @@ constexpr CentreSquare CENTRE_SQUARES[] = {
 
 // Centre pawns in the opening. A pawn on d3, e3, d6 or e6 counts for its colour whichever
 // way that colour moves.
-void eval_centre_pawns(const Board& board)
+void eval_centre_pawns(const PieceMaps& maps)
 {
     for (const CentreSquare& square : CENTRE_SQUARES) {
-        const PieceCode piece = board.squares[square.index];
-        if (piece == WHITE_PAWN) {
+        const SquareSet bit = SquareSet{1} << square.index;
+        if ((maps.by_code[WHITE_PAWN] & bit) != 0) {
             eval_state.eval_accumulator += square.amount;
-        } else if (piece == BLACK_PAWN) {
+        } else if ((maps.by_code[BLACK_PAWN] & bit) != 0) {
             eval_state.eval_accumulator -= square.amount;
         }
     }

@@ -30,5 +30,5 @@ MoveList edition_generate_captures_after(const Board& board, const MoveNode& mov
 extern const std::int32_t ISOLATED_PAWN_PENALTY;
 extern const std::int32_t OPENING_EARLY_QUEEN_WEIGHT;
 
-// The opening's centre-pawn rule; adds to the evaluation accumulator.
-void eval_centre_pawns(const Board& board);
+// The opening's centre-pawn rule, from the pawns of `maps`; adds to the evaluation accumulator.
+void eval_centre_pawns(const PieceMaps& maps);

@@ -107,7 +107,7 @@ bool any_queens(const PieceMaps& maps) { return (maps.by_code[WHITE_QUEEN] | map
 
 void evaluate_opening(const Board& board, const PieceMaps& maps, const PawnTerms& pawns)
 {
-    eval_centre_pawns(board);
+    eval_centre_pawns(maps);
     eval_pawn_centralisation(pawns);
     eval_pawn_structure(pawns);
     eval_knight_centralisation(maps);

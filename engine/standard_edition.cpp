@@ -2,6 +2,8 @@
 
 #include "engine/edition.h"
 
+#include <array>
+
 #include "engine/capture_set.h"
 #include "engine/engine_state.h"
 #include "engine/move_gen.h"
@@ -29,34 +31,48 @@ const std::int32_t OPENING_EARLY_QUEEN_WEIGHT = 11;
 
 namespace {
 
-// Adds `amount` for every pawn of the given code on the listed squares.
-void score_pawns(const Board& board, PieceCode pawn, const std::uint32_t (&squares)[4], std::int32_t amount)
+// What a side's pawns on ranks 3 to 6 of one file score, by those four ranks as the bits of a
+// nibble (rank 3 the lowest).
+using RankScores = std::array<std::int32_t, 16>;
+
+constexpr RankScores rank_scores(std::int32_t third, std::int32_t fourth, std::int32_t fifth, std::int32_t sixth)
 {
-    for (std::uint32_t index : squares) {
-        if (board.squares[index] == pawn) {
-            eval_state.eval_accumulator += amount;
+    const std::int32_t by_rank[4] = {third, fourth, fifth, sixth};
+    RankScores scores{};
+    for (std::uint32_t ranks = 0; ranks < 16; ++ranks) {
+        for (std::uint32_t rank = 0; rank < 4; ++rank) {
+            scores[ranks] += ((ranks >> rank) & 1) != 0 ? by_rank[rank] : 0;
         }
     }
+    return scores;
 }
 
-constexpr std::uint32_t CENTRE[4] = {square_index(3, 3), square_index(3, 4), square_index(4, 3), square_index(4, 4)};
-constexpr std::uint32_t WIDE_CENTRE[4] = {square_index(2, 3), square_index(2, 4), square_index(5, 3),
-                                          square_index(5, 4)};
-constexpr std::uint32_t WHITE_THIRD_RANK[4] = {square_index(2, 2), square_index(3, 2), square_index(4, 2),
-                                               square_index(5, 2)};
-constexpr std::uint32_t BLACK_SIXTH_RANK[4] = {square_index(2, 5), square_index(3, 5), square_index(4, 5),
-                                               square_index(5, 5)};
+// The centre squares (d4, d5, e4, e5) are worth 25, the wide centre (c4, c5, f4, f5) 18, and a
+// pawn's first step towards the centre (c3 to f3 for White, c6 to f6 for Black) 10.
+constexpr RankScores WHITE_WING = rank_scores(10, 18, 18, 0);
+constexpr RankScores WHITE_MIDDLE = rank_scores(10, 25, 25, 0);
+constexpr RankScores BLACK_WING = rank_scores(0, 18, 18, 10);
+constexpr RankScores BLACK_MIDDLE = rank_scores(0, 25, 25, 10);
+
+// The pawns of `pawns` on ranks 3 to 6 of `file`, as a nibble.
+std::uint32_t centre_ranks(SquareSet pawns, std::uint32_t file)
+{
+    return static_cast<std::uint32_t>(pawns >> (file * 8 + 2)) & 15U;
+}
+
+// The four files c to f scored by the tables of the wing files and the middle files.
+std::int32_t centre_files(SquareSet pawns, const RankScores& wing, const RankScores& middle)
+{
+    return wing[centre_ranks(pawns, 2)] + middle[centre_ranks(pawns, 3)] + middle[centre_ranks(pawns, 4)] +
+           wing[centre_ranks(pawns, 5)];
+}
 
 }  // namespace
 
 // Centre pawns in the opening: the four centre squares, the wide centre, and a pawn's first
 // step towards the centre (which counts only for its own side).
-void eval_centre_pawns(const Board& board)
+void eval_centre_pawns(const PieceMaps& maps)
 {
-    score_pawns(board, WHITE_PAWN, CENTRE, 25);
-    score_pawns(board, BLACK_PAWN, CENTRE, -25);
-    score_pawns(board, WHITE_PAWN, WIDE_CENTRE, 18);
-    score_pawns(board, BLACK_PAWN, WIDE_CENTRE, -18);
-    score_pawns(board, WHITE_PAWN, WHITE_THIRD_RANK, 10);
-    score_pawns(board, BLACK_PAWN, BLACK_SIXTH_RANK, -10);
+    eval_state.eval_accumulator += centre_files(maps.by_code[WHITE_PAWN], WHITE_WING, WHITE_MIDDLE) -
+                                   centre_files(maps.by_code[BLACK_PAWN], BLACK_WING, BLACK_MIDDLE);
 }

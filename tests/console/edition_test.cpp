@@ -14,6 +14,7 @@
 #include "engine/eval_state.h"
 #include "engine/evaluate.h"
 #include "engine/move_gen.h"
+#include "engine/piece_maps.h"
 #include "tests/support/fen.h"
 #include "tests/support/move_texts.h"
 #include "tests/support/perft.h"
@@ -125,7 +126,7 @@ TEST(ConsoleEvaluation, CentrePawnsOfTheOpening)
     };
     for (const Case& c : cases) {
         eval_state.eval_accumulator = 0;
-        eval_centre_pawns(board_from_fen(c.fen));
+        eval_centre_pawns(piece_maps(board_from_fen(c.fen)));
         EXPECT_EQ(eval_state.eval_accumulator, c.expected) << c.fen;
     }
     eval_state.eval_accumulator = 0;

@@ -11,6 +11,7 @@
 #include "engine/edition.h"
 #include "engine/engine_state.h"
 #include "engine/evaluate.h"
+#include "engine/piece_maps.h"
 #include "tests/engine/placed_position.h"
 #include "tests/support/fen.h"
 
@@ -41,12 +42,12 @@ struct TermCase {
     std::int32_t expected;
 };
 
-const BoardTerm CENTRE_PAWNS = [](const Board& board, const PieceMaps&) { eval_centre_pawns(board); };
+const BoardTerm CENTRE_PAWNS = [](const Board&, const PieceMaps& maps) { eval_centre_pawns(maps); };
 const BoardTerm PAWN_CENTRALISATION = [](const Board&, const PieceMaps& maps) {
     eval_pawn_centralisation(pawn_terms(maps));
 };
-const BoardTerm CENTRE_AND_CENTRALISATION = [](const Board& board, const PieceMaps& maps) {
-    eval_centre_pawns(board);
+const BoardTerm CENTRE_AND_CENTRALISATION = [](const Board&, const PieceMaps& maps) {
+    eval_centre_pawns(maps);
     eval_pawn_centralisation(pawn_terms(maps));
 };
 const BoardTerm PAWN_STRUCTURE = [](const Board&, const PieceMaps& maps) { eval_pawn_structure(pawn_terms(maps)); };
@@ -61,6 +62,8 @@ const TermCase PAWN_CASES[] = {
     {"wide centre", "pc5 Ke1 ke8", CENTRE_PAWNS, -18},
     {"black pawn on e6", "pe6 Ke1 ke8", CENTRE_PAWNS, -10},
     {"pawns off the centre block", "Pb4 Pg5 pa3 Ke1 ke8", CENTRE_PAWNS, 0},
+    {"first steps on the wing files and the wide centre on f", "Pc3 Pf3 Pf4 pf6 Ke1 ke8", CENTRE_PAWNS, 28},
+    {"black centre and wide centre on both wings", "pe4 pd5 pc4 pf5 Ke1 ke8", CENTRE_PAWNS, -86},
     {"opening: pawn on d4 is 25 for the centre and 21 for centralisation", "Pd4 Ke1 ke8",
      CENTRE_AND_CENTRALISATION, 46},
 

@@ -16,6 +16,7 @@
 #include "engine/evaluate.h"
 #include "engine/legality.h"
 #include "engine/move_gen.h"
+#include "engine/piece_maps.h"
 #include "engine/tracking.h"
 #include "tests/support/fen.h"
 
@@ -217,7 +218,7 @@ std::int32_t reference_evaluation(const Board& board, GamePhase phase)
     std::int32_t score = 0;
     if (weights.centre_pawns) {
         eval_state.eval_accumulator = 0;
-        eval_centre_pawns(board);
+        eval_centre_pawns(piece_maps(board));
         score += eval_state.eval_accumulator;
     }
     std::int32_t attackers[2] = {};
