@@ -14,8 +14,6 @@
 
 namespace {
 
-bool captures_king(const MoveNode& move) { return move.captured == WHITE_KING || move.captured == BLACK_KING; }
-
 std::int32_t ply_of(std::uint16_t depth) { return static_cast<std::int32_t>(console_state.root_depth) - depth; }
 
 // A node whose side to move has no pseudo-legal move at all.

@@ -83,6 +83,8 @@ constexpr bool is_side_piece(PieceCode code, PieceCode side_king) { return code 
 // The king of the other side.
 constexpr PieceCode other_king(PieceCode side_king) { return WHITE_KING + BLACK_KING - side_king; }
 
+constexpr bool is_king(PieceCode code) { return code == WHITE_KING || code == BLACK_KING; }
+
 // Both colour tests are stored through this one type.
 using ColourTest = bool (*)(PieceCode);
 

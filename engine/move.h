@@ -32,6 +32,9 @@ std::uint32_t count_moves(const MoveNode* list);
 // Same piece, squares, capture, promotion and en-passant flag; false when either is null.
 bool moves_equal(const MoveNode* a, const MoveNode* b);
 
+// True when the move takes a king.
+inline bool captures_king(const MoveNode& move) { return is_king(move.captured); }
+
 // Relinks *cursor directly behind `anchor` and leaves *cursor on the node's former
 // predecessor, so a walk along `next` continues with the node that followed it.
 // The node must not be the list head and the anchor must be another node of the list.

@@ -69,8 +69,6 @@ std::int32_t move_bucket(const MoveNode& move)
     return bucket_index(gain_of(move.captured, move.promotion));
 }
 
-bool captures_king(const MoveNode& move) { return move.captured == WHITE_KING || move.captured == BLACK_KING; }
-
 // Takes a node that is not the head out of its list.
 void unlink_inner(MoveNode* node)
 {

@@ -55,8 +55,6 @@ std::int32_t material_for_side(const MaterialCounts& counts, std::uint32_t side)
 
 constexpr std::int32_t magnitude(std::int32_t value) { return value < 0 ? -value : value; }
 
-bool captures_king(const MoveNode& move) { return move.captured == WHITE_KING || move.captured == BLACK_KING; }
-
 bool captures_or_promotes(const MoveNode& move) { return move.captured != EMPTY || move.promotion != EMPTY; }
 
 constexpr std::int32_t SIGNED_VALUES[BLACK_PAWN + 1] = {0,           KING_VALUE,    QUEEN_VALUE,   ROOK_VALUE,

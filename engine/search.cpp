@@ -32,8 +32,6 @@ constexpr std::int32_t MAX_HALF_WIDTH = 150;
 // What a node knows about its legal moves; settled at its first illegal move.
 enum class NodeStatus { unsettled, has_legal_moves, mated, stalemate };
 
-bool captures_king(const MoveNode& move) { return move.captured == WHITE_KING || move.captured == BLACK_KING; }
-
 std::int32_t score_without_legal_moves(const Board& board, std::int32_t ply)
 {
     return side_to_move_in_check(board) != 0 ? ply - MATE_SCORE : 0;
@@ -206,8 +204,6 @@ std::int32_t leaf_score(Board& board, const PieceMaps& maps, const LeafWindow& w
     return score_in_slot(board, maps, slot, key, held, window, after_king_move);
 }
 
-bool is_king_move(const MoveNode& move) { return move.piece == WHITE_KING || move.piece == BLACK_KING; }
-
 // The score of the leaf `move` leads to, played on a copy of `board`, whose square sets are `maps`.
 std::int32_t leaf_score_on_copy(const Board& board, const PieceMaps& maps, const MoveNode& move,
                                 const LeafWindow& window)
@@ -215,7 +211,7 @@ std::int32_t leaf_score_on_copy(const Board& board, const PieceMaps& maps, const
     Board* child = make_move_copy(board, move);
     PieceMaps child_maps = maps;
     play_on_maps(child_maps, board, move, *child);
-    const std::int32_t score = leaf_score(*child, child_maps, window, is_king_move(move));
+    const std::int32_t score = leaf_score(*child, child_maps, window, is_king(move.piece));
     release_board(child);
     return score;
 }
@@ -283,7 +279,7 @@ std::int32_t child_leaf_score(const Board& board, const PieceMaps& maps, const L
     PieceMaps child_maps = maps;
     play_plain_move_on_maps(child_maps, board, move);
     const std::int32_t score =
-        score_in_slot(*child, child_maps, *found.slot, key, found.held, window, is_king_move(move));
+        score_in_slot(*child, child_maps, *found.slot, key, found.held, window, is_king(move.piece));
     release_board(child);
     return score;
 }

@@ -16,8 +16,6 @@ constexpr std::uint32_t QUEENSIDE_ROOK_FILE = 3;
 constexpr std::uint32_t KINGSIDE_ROOK_FILE = 5;
 constexpr std::uint32_t KINGSIDE_CORNER_FILE = 7;
 
-bool is_king(PieceCode code) { return code == WHITE_KING || code == BLACK_KING; }
-
 // The list of each piece code in the state; none for kings and codes outside 1 to 12.
 constexpr SquareList EvalState::*NO_LIST = nullptr;
 constexpr SquareList EvalState::*LISTS_BY_CODE[BLACK_PAWN + 1] = {

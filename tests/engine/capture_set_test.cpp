@@ -56,8 +56,6 @@ bool list_captures_any(const MoveNode* list, bool pawns_count)
     return false;
 }
 
-bool captures_king(const MoveNode& move) { return move.captured == WHITE_KING || move.captured == BLACK_KING; }
-
 // The order the capture search relies on: a king capture, when the list has one, at its head.
 // In `by_victim` order the captures that do not promote also come by victim, the most valuable
 // first.

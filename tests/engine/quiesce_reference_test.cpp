@@ -23,8 +23,6 @@
 
 namespace {
 
-bool captures_king(const MoveNode& move) { return move.captured == WHITE_KING || move.captured == BLACK_KING; }
-
 bool list_captures_king(const MoveNode* list)
 {
     for (const MoveNode* move = list; move != nullptr; move = move->next) {
