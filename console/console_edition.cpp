@@ -10,6 +10,9 @@ Board* edition_make_move_copy(const Board& board, const MoveNode& move) { return
 
 MoveList edition_generate_moves(const Board& board) { return console_generate_moves(board); }
 
+// The capture search tries these most valuable victim first, as kestrova's does, not in the
+// scan's file-major list order: a capture node's exact value does not depend on the order its
+// moves are tried in, only how soon it cuts, so the moves the edition plays are the same.
 MoveList edition_generate_captures(const Board& board, const PieceMaps&)
 {
     MoveList list = console_generate_captures(board);

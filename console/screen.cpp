@@ -56,6 +56,8 @@ void draw_board()
         goto_xy(FRAME_COLUMN + 2 * file, FILE_LETTER_LINE);
         print_char(static_cast<char>('a' + file));
     }
+    // The engine may think next: the board must be on the screen before it does.
+    console_flush();
 }
 
 void show_engine_move()

@@ -24,7 +24,8 @@ char polish_piece_letter(PieceCode code);
 void clear_screen();
 
 // Clears the screen and draws the greeting, the frame, the game board (rank 8 on line 4,
-// rank 1 on line 11), the rank digits and the file letters.
+// rank 1 on line 11), the rank digits and the file letters, and brings the drawing to the
+// screen.
 void draw_board();
 
 // Prints the engine's last move on line 15: "Ruch Kestrovy: e7-e5", a promotion's letter

@@ -105,9 +105,11 @@ void console_print(std::string_view text)
     }
 }
 
+void console_flush() { std::fflush(console.out); }
+
 bool read_token(char* buffer, std::size_t size)
 {
-    std::fflush(console.out);
+    console_flush();
     int c = std::fgetc(console.in);
     while (c != EOF && is_blank(c)) {
         c = std::fgetc(console.in);
@@ -132,7 +134,7 @@ bool read_token(char* buffer, std::size_t size)
 void console_close()
 {
     write_raw("\n");
-    std::fflush(console.out);
+    console_flush();
 }
 
 std::string cp1250_to_utf8(std::string_view text)

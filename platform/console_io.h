@@ -6,7 +6,8 @@
 // Any other output (a pipe, a file) gets no escape sequence at all: what is drawn arrives as
 // plain lines in the order drawn. Text is converted from code page 1250 to UTF-8 when the
 // locale's character set is UTF-8 and written unchanged otherwise. Output is flushed before
-// every read.
+// every read and whenever the program asks for it: a terminal's drawing has no line ends, so
+// nothing else would bring it to the screen.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,9 @@ void beep();
 
 // Writes code page 1250 text at the cursor.
 void console_print(std::string_view text);
+
+// Brings everything written so far to the screen.
+void console_flush();
 
 // Reads one whitespace-delimited token into `buffer` (at most size - 1 bytes and a NUL),
 // after flushing the output. The rest of a longer token is read and dropped. False when the

@@ -113,6 +113,22 @@ TEST(ConsolePipes, MateByThePersonEndsWithoutAnEngineMove)
     EXPECT_TRUE(run.ended_with_status_zero());
 }
 
+// The person plays Black. White, in check from the bishop on d5, has one move, the double step
+// e2e4 that blocks it; the person takes it en passant with the d4 pawn.
+TEST(ConsolePipes, PersonPlayingBlackTakesEnPassant)
+{
+    const ConsoleRun run = run_console("U\nKh1\nPe2\nka8\ngd5\nsh3\npg3\npd4\nx\nb\nb\nd4e3\n");
+    EXPECT_TRUE(run.shows(std::string(ENGINE_MOVE) + "e2-e4"));
+    EXPECT_EQ(run.count('\a'), 0u);
+    // The board after the capture: ranks 4 and 3 with e4 emptied and the Black pawn on e3.
+    const std::string margin(31, ' ');
+    std::string ranks_4_and_3 = margin;
+    ranks_4_and_3.append("| | | | | | | | |\n").append(margin).append("| | | | |p| |p|s|\n");
+    const std::string person_moved = run.output.substr(run.output.find(MOVE_QUESTION));
+    EXPECT_TRUE(person_moved.find(ranks_4_and_3) != std::string::npos) << person_moved;
+    EXPECT_TRUE(run.ended_with_status_zero());
+}
+
 // White's king and both rooks at home, Black's king without its rooks: only White's two rights
 // are asked, and each answer sets its own right, seen in which castling the person may play.
 TEST(ConsolePipes, CastlingAnswersSetTheRightsTheyAskFor)

@@ -14,6 +14,7 @@
 #include "console/edition_variants.h"
 #include "engine/engine_state.h"
 #include "engine/eval_state.h"
+#include "engine/quiesce.h"
 #include "engine/think.h"
 #include "tests/support/fen.h"
 #include "tests/support/move_texts.h"
@@ -71,6 +72,23 @@ protected:
         prepare_eval_state(board);
         search_state.game_phase = classify_game_phase(board);
         console_state.root_depth = depth;
+    }
+
+    static std::string best_move_text()
+    {
+        char text[PV_MOVE_TEXT];
+        move_text(console_state.best_move, text);
+        return text;
+    }
+
+    // The move the depth-2 search alone leaves, its window centred as the think centres it.
+    static std::string depth_2_move(Board& board)
+    {
+        enter_root(board, 2);
+        const std::int32_t static_score = console_evaluate_position(board);
+        console_aspiration_search(board, static_score + quiesce_leaf(board), 2);
+        release_eval_state();
+        return best_move_text();
     }
 };
 
@@ -155,6 +173,62 @@ TEST_F(ConsoleSearchTest, KillersOfTheSideToMoveComeFirstThenCapturesByGain)
     EXPECT_EQ(texts[1], "a1a7");
 }
 
+// Positions where the edition's own rules decide the move, each thought afresh (no killers).
+TEST_F(ConsoleSearchTest, ThinkPlaysTheDepth3MoveOfTheEditionsOwnSearch)
+{
+    struct Case {
+        const char* name;
+        std::string_view fen;
+        const char* depth_2_move;
+        const char* move;
+    };
+    const Case cases[] = {
+        // The depth-2 result only centres the depth-3 window; the move is the depth-3 one.
+        {"depth 3 overrules depth 2", START_FEN, "c2c4", "e2e4"},
+        // Two mates in one (and d5d4, b4e1). The depth-3 window centred on the depth-2 result,
+        // a mate score, holds the depth-3 result, and the killers the depth-2 search left lead
+        // it to the same mate; a window centred on the static guess fails high, and the
+        // searches after it leave killers that lead to the other mate.
+        {"the depth-2 search's mate", "rn2k1nr/ppp2ppp/8/3pp3/1bP4q/3PKP1b/PP2P1PP/RNBQ1B1R b kq - 0 1", "h4d4",
+         "h4d4"},
+        {"the depth-2 search's mate, again", "rnbqk1nr/ppp2ppp/8/4p3/1bP5/1P1P1PK1/P3P1PP/RN1n1BNR b kq - 0 1",
+         "d8g5", "d8g5"},
+        // Black's queen out early in the opening, its four minor pieces and both rooks at home:
+        // at the edition's early-queen weight of 7 it stays out; at 11 it would go home (g5d8).
+        {"early queen weight 7", "rnb1kbnr/p1pp1ppp/8/1p2p1q1/7P/N3P2R/PPPP1PP1/R1BQKBN1 b Qkq - 0 1", nullptr,
+         "g5g6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board board = board_from_fen(c.fen);
+        if (c.depth_2_move != nullptr) {
+            EXPECT_EQ(depth_2_move(board), c.depth_2_move);
+        }
+        reset_search_state();
+        console_think(board);
+        EXPECT_EQ(best_move_text(), c.move);
+        reset_search_state();
+    }
+    EXPECT_EQ(classify_game_phase(board_from_fen(cases[3].fen)), PHASE_OPENING);
+}
+
+// The killers stay from think to think, three per side at most, and steer the later thinks.
+TEST_F(ConsoleSearchTest, KillersKeptAcrossThinksAtMostThreePerSide)
+{
+    Board board = board_from_fen(START_FEN);
+    std::vector<std::string> played;
+    for (int think = 0; think < 3; ++think) {
+        console_think(board);
+        EXPECT_LE(search_state.white_killers.count, CONSOLE_MAX_KILLERS);
+        EXPECT_LE(search_state.black_killers.count, CONSOLE_MAX_KILLERS);
+        played.push_back(best_move_text());
+        Board* next = console_make_move_copy(board, console_state.best_move);
+        board = *next;
+        release_board(next);
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"e2e4", "e7e5", "f1c4"}));
+}
+
 struct MateCase {
     const char* fen;
     const char* mate;
@@ -170,9 +244,7 @@ TEST_F(ConsoleSearchTest, ThinkFindsMateInOne)
     for (const MateCase& c : cases) {
         Board board = board_from_fen(c.fen);
         console_think(board);
-        char text[PV_MOVE_TEXT];
-        move_text(console_state.best_move, text);
-        EXPECT_STREQ(text, c.mate) << c.fen;
+        EXPECT_EQ(best_move_text(), c.mate) << c.fen;
         EXPECT_TRUE(boards_equal(board, board_from_fen(c.fen)));
         EXPECT_EQ(eval_state.white_pawn_list, nullptr);
     }

@@ -126,6 +126,28 @@ TEST(ConsoleTerminal, SetUpThatIsOverShowsItsEndOnLine18AndEndsWithStatusZero)
     }
 }
 
+// Fourteen queens: the engine's reply takes about two seconds here (far longer under the
+// sanitizers). The board with the person's move must stand on the screen while it thinks.
+TEST(ConsoleTerminal, PersonsMoveIsOnTheBoardBeforeTheEngineReplies)
+{
+    TmuxConsole console;
+    ASSERT_TRUE(console.started());
+    set_up(console, {"ka8", "hb6", "hc6", "hd6", "he6", "hf6", "hg6", "hh6", "Hb3", "Hc3", "Hd3", "He3", "Hf3",
+                     "Hg3", "Hh2", "Kh1"});
+    ASSERT_TRUE(console.answer_when_asked(0, 16, SIDE_QUESTION, "b"));
+    ASSERT_TRUE(console.answer_when_asked(0, 16, COLOUR_QUESTION, "c"));
+    ASSERT_TRUE(console.answer_when_asked(0, 17, "Podaj ruch: ", "h2h3"));
+    const std::string rank_3 = std::string(29, ' ') + "3 | |H|H|H|H|H|H|H|";
+    const std::string rank_2 = std::string(29, ' ') + "2 | | | | | | | | |";
+    const TmuxConsole::Screen screen = console.wait_for([&](const TmuxConsole::Screen& s) {
+        return (s[9] == rank_3 && s[10] == rank_2) || TmuxConsole::starts_at(s[15], 30, "Ruch Kestrovy: ");
+    });
+    EXPECT_EQ(screen[9], rank_3);
+    EXPECT_EQ(screen[10], rank_2);
+    EXPECT_EQ(screen[15], "") << "the engine's reply came with the board of the person's move";
+    EXPECT_EQ(screen[17], "");
+}
+
 TEST(ConsoleTerminal, CastlingQuestionOnLine16AndPromotionQuestionAtColumn30OfLine15)
 {
     TmuxConsole console;
