@@ -7,13 +7,13 @@
 #include "adapter/adapter_state.h"
 #include "adapter/book_moves.h"
 #include "adapter/game_log.h"
+#include "adapter/interface_output.h"
 #include "adapter/move_text.h"
 #include "platform/fd_io.h"
 
 namespace {
 
 constexpr int STANDARD_INPUT = 0;
-constexpr int STANDARD_OUTPUT = 1;
 constexpr std::string_view BOOK_MOVE_NOTICE = "Folivant book move:\n";
 constexpr std::string_view OUT_OF_BOOK_NOTICE = "Folivant is out of book moves. Redirecting to engine.\n";
 constexpr std::string_view ILLEGAL_MOVE_PREFIX = "Illegal move: ";
@@ -72,11 +72,6 @@ Command find_command(std::string_view body)
     return Command::MOVE;
 }
 
-void write_out(std::string_view text)
-{
-    write_all(STANDARD_OUTPUT, text);
-}
-
 void forward_line()
 {
     send_to_engine(engine_link, whole_line());
@@ -109,7 +104,7 @@ BookMoveCode book_move_for_game()
 
 Flow engine_mode()
 {
-    write_out(OUT_OF_BOOK_NOTICE);
+    write_to_interface(OUT_OF_BOOK_NOTICE);
     if (run_engine_mode(engine_link) != 0) {
         return Flow::END;
     }
@@ -126,8 +121,8 @@ Flow reply_from_book(std::string_view go_text)
         return engine_mode();
     }
     set_reply_move(code);
-    write_out(BOOK_MOVE_NOTICE);
-    write_out(reply_text);
+    write_to_interface(BOOK_MOVE_NOTICE);
+    write_to_interface(reply_text);
     send_to_engine(engine_link, "force\n");
     send_to_engine(engine_link, reply_text + REPLY_MOVE_OFFSET);
     ++game_move_count;
@@ -151,7 +146,7 @@ Flow take_move()
 {
     const TextMoveCode code = apply_move_text(text_board, line_body());
     if (code == TEXT_MOVE_ILLEGAL) {
-        write_out(std::string(ILLEGAL_MOVE_PREFIX).append(whole_line()));
+        write_to_interface(std::string(ILLEGAL_MOVE_PREFIX).append(whole_line()));
         return Flow::GO_ON;
     }
     send_to_engine(engine_link, "force\n");

@@ -61,8 +61,13 @@ std::int32_t start_output_thread(EngineLink& link);
 // whenever the relay ended.
 std::int32_t run_engine_mode(EngineLink& link);
 
-// Stops and joins the relay threads, closes the connection, gives a child engine
-// ENGINE_EXIT_WAIT_MS to end after its input closed, then kills and reaps it.
+// Waits, ENGINE_EXIT_WAIT_MS at most, until the engine-output thread has read the engine's output
+// to its end and passed it on: once the engine has ended, nothing it wrote is lost.
+void finish_engine_output(EngineLink& link);
+
+// Passes on what a child engine that has already ended wrote, stops and joins the relay threads,
+// closes the connection, gives a child engine ENGINE_EXIT_WAIT_MS to end after its input closed,
+// then kills and reaps it.
 void close_engine_link(EngineLink& link);
 
 // Thread entries.

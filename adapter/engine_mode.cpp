@@ -47,6 +47,8 @@ std::int32_t run_engine_mode(EngineLink& link)
     const std::size_t watched = link.process_handle.valid() && ends[2] >= 0 ? 3 : 2;
     const int first = wait_for_any(std::span<const int>(ends.data(), watched), -1);
     if (first != RELAY) {
+        // The engine ended: its last lines reach the interface before the adapter goes on.
+        finish_engine_output(link);
         return -1;
     }
     link.input_thread.join();
