@@ -215,7 +215,9 @@ void start_new_game()
 void run_command_loop()
 {
     start_new_game();
-    while (read_line(STANDARD_INPUT, input_line, COMMAND_LINE_SIZE, input_line_length) == ReadResult::DATA) {
+    // A termination signal ends the loop as the end of input does.
+    while (read_line(STANDARD_INPUT, input_line, COMMAND_LINE_SIZE, input_line_length, termination_signals.get()) ==
+           ReadResult::DATA) {
         if (handle_line() == Flow::END) {
             break;
         }
