@@ -27,7 +27,7 @@ struct CommandEntry {
 };
 
 // Tested in this order on the line's first bytes; the first that matches decides.
-constexpr std::array<CommandEntry, 26> COMMAND_TABLE = {{
+constexpr std::array<CommandEntry, 27> COMMAND_TABLE = {{
     {"quit", Command::QUIT},     {"new", Command::NEW},          {"force", Command::FORCE},
     {"undo", Command::UNDO},     {"time", Command::FORWARD},     {"otim", Command::FORWARD},
     {"xboar", Command::FORWARD}, {"post", Command::FORWARD},     {"nopost", Command::FORWARD},
@@ -37,6 +37,9 @@ constexpr std::array<CommandEntry, 26> COMMAND_TABLE = {{
     {"rating", Command::FORWARD}, {"computer", Command::FORWARD}, {"feature", Command::FORWARD},
     {"protover", Command::FORWARD}, {"white", Command::SIDE},    {"black", Command::SIDE},
     {"edit", Command::SET_UP},   {"go", Command::GO},
+    // An engine that declares ping is sent "ping N" at any time, and the interface waits for its
+    // "pong N": the engine must hear it in book mode too.
+    {"ping", Command::FORWARD},
 }};
 
 enum class Flow : std::uint8_t { GO_ON, END };
