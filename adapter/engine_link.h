@@ -58,8 +58,8 @@ std::int32_t start_output_thread(EngineLink& link);
 
 // Relays the interface's input to the engine until a line begins with "new" or "quit" or the
 // input ends: 0 after "new"; 1 when the relay ended otherwise; -1 when the link is not alive, the
-// engine ended first or `end_request` became readable; -2 when the relay thread cannot start. "new\n" is sent to the engine
-// whenever the relay ended.
+// engine ended first or `end_request` became readable; -2 when the relay thread cannot start.
+// "new\n" is sent to the engine whenever the relay ended.
 std::int32_t run_engine_mode(EngineLink& link);
 
 // Waits, ENGINE_EXIT_WAIT_MS at most, until the engine-output thread has read the engine's output

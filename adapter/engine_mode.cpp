@@ -52,9 +52,9 @@ std::int32_t run_engine_mode(EngineLink& link)
     }
     const int first = wait_for_any(std::span<const int>(ends.data(), watched), -1);
     if (first != RELAY) {
-        // The engine ended: its last lines reach the interface before the adapter goes on.
         const bool asked_to_end = link.end_request >= 0 && first == static_cast<int>(watched) - 1;
         if (!asked_to_end) {
+            // The engine ended: its last lines reach the interface before the adapter goes on.
             finish_engine_output(link);
         }
         return -1;

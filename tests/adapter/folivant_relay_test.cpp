@@ -101,49 +101,69 @@ TEST_F(FolivantRelay, EngineOutputPassesUnchangedWhateverItHolds)
     ASSERT_TRUE(run->wait_for_exit(EXIT_TIMEOUT));
 }
 
-// The engine's thinking lines pour out while folivant answers lines of its own in book mode: each
-// line the interface reads is one of the two kinds, whole, and each arrives once, in order.
+std::string thinking_line(long i) { return "9 25 120 " + std::to_string(i) + " e2e4 e7e5 g1f3 b8c6 f1b5 a7a6"; }
+
+// The engine's lines pour out while folivant answers lines of its own in book mode: each line
+// the interface reads is one of the two kinds, whole, and each arrives once, in order. Thinking
+// lines come many to a write; a megabyte line goes out in pieces.
 TEST_F(FolivantRelay, EngineLinesAndItsOwnLinesNeverTearEachOther)
 {
-    constexpr long ENGINE_LINES = 200000;
+    constexpr long THINKING_LINES = 200000;
+    constexpr long NUMBERED_LINES = 20000;
     constexpr long OWN_LINES = 3000;
-    start({fake_engine({"lines-on=post", "flood-lines=" + std::to_string(ENGINE_LINES)})});
+    struct Flood {
+        const char* name;
+        std::vector<std::string> settings;
+        std::vector<std::string> engine_lines;  // without their line ends
+    };
+    std::vector<Flood> floods = {
+        {"thinking lines", {"lines-on=post", "flood-lines=" + std::to_string(THINKING_LINES)}, {}},
+        {"a megabyte line first", {"flood-on=post", "flood-lines=" + std::to_string(NUMBERED_LINES)},
+         {std::string(1 << 20, 'x'), "%s%n%s%n", std::string("nul\0byte", 8)}},
+    };
+    for (long i = 0; i < THINKING_LINES; ++i) {
+        floods[0].engine_lines.push_back(thinking_line(i));
+    }
+    floods[0].engine_lines.push_back("done");
+    for (long i = 0; i < NUMBERED_LINES; ++i) {
+        floods[1].engine_lines.push_back("line " + std::to_string(i));
+    }
     std::string unknown;
     for (long i = 0; i < OWN_LINES; ++i) {
         unknown += "zz" + std::to_string(i) + "\n";
     }
-    run->write("post\n" + unknown);
     const std::string last_own = "Illegal move: zz" + std::to_string(OWN_LINES - 1) + "\n";
-    ASSERT_TRUE(run->read_until("done\n", 120s)) << run->output().size();
-    ASSERT_TRUE(run->read_until(last_own, REPLY_TIMEOUT)) << run->output().size();
 
-    std::istringstream lines(run->output());
-    std::string line;
-    ASSERT_TRUE(std::getline(lines, line));
-    EXPECT_EQ(line + "\n", no_book_line());
-    long engine_next = 0;
-    long own_next = 0;
-    bool done = false;
-    long torn = 0;
-    while (std::getline(lines, line)) {
-        const std::string engine_line = "9 25 120 " + std::to_string(engine_next) + " e2e4 e7e5 g1f3 b8c6 f1b5 a7a6";
-        if (engine_next < ENGINE_LINES && line == engine_line) {
-            ++engine_next;
-        } else if (own_next < OWN_LINES && line == "Illegal move: zz" + std::to_string(own_next)) {
-            ++own_next;
-        } else if (engine_next == ENGINE_LINES && !done && line == "done") {
-            done = true;
-        } else if (++torn <= 5) {
-            ADD_FAILURE() << "line " << line.substr(0, 200) << " where engine line " << engine_next
-                          << " or own line " << own_next << " was due";
+    for (const Flood& flood : floods) {
+        SCOPED_TRACE(flood.name);
+        start({fake_engine(flood.settings)});
+        run->write("post\n" + unknown);
+        ASSERT_TRUE(run->read_until(flood.engine_lines.back() + "\n", 120s)) << run->output().size();
+        ASSERT_TRUE(run->read_until(last_own, REPLY_TIMEOUT)) << run->output().size();
+        run->write("quit\n");
+        expect_clean_end();
+
+        std::istringstream lines(run->output());
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line + "\n", no_book_line());
+        std::size_t engine_next = 0;
+        long own_next = 0;
+        long torn = 0;
+        while (std::getline(lines, line)) {
+            if (engine_next < flood.engine_lines.size() && line == flood.engine_lines[engine_next]) {
+                ++engine_next;
+            } else if (own_next < OWN_LINES && line == "Illegal move: zz" + std::to_string(own_next)) {
+                ++own_next;
+            } else if (++torn <= 5) {
+                ADD_FAILURE() << "line " << line.substr(0, 200) << " where engine line " << engine_next
+                              << " or own line " << own_next << " was due";
+            }
         }
+        EXPECT_EQ(torn, 0);
+        EXPECT_EQ(engine_next, flood.engine_lines.size());
+        EXPECT_EQ(own_next, OWN_LINES);
     }
-    EXPECT_EQ(torn, 0);
-    EXPECT_EQ(engine_next, ENGINE_LINES);
-    EXPECT_EQ(own_next, OWN_LINES);
-    EXPECT_TRUE(done);
-    run->write("quit\n");
-    expect_clean_end();
 }
 
 // An engine that ends right after its last lines: they all reach the interface before folivant
@@ -153,7 +173,7 @@ TEST_F(FolivantRelay, AnEngineThatEndsHasAllItWroteRelayedFirst)
     constexpr long FLOOD_LINES = 20000;
     std::string flood = no_book_line() + std::string(OUT_OF_BOOK);
     for (long i = 0; i < FLOOD_LINES; ++i) {
-        flood += "9 25 120 " + std::to_string(i) + " e2e4 e7e5 g1f3 b8c6 f1b5 a7a6\n";
+        flood += thinking_line(i) + "\n";
     }
     flood += "done\n";
     struct Ending {
