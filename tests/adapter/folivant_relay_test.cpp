@@ -188,21 +188,31 @@ TEST_F(FolivantRelay, AnEngineThatEndsHasAllItWroteRelayedFirst)
         {"a flood, then the end", {"lines-on=go", "flood-lines=" + std::to_string(FLOOD_LINES), "die-after=1"}, flood,
          40},
     };
+    // Runs side by side, a few at a time, keep the many runs short.
+    constexpr int AT_ONCE = 10;
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.name);
-        for (int i = 0; i < ending.runs; ++i) {
-            start({fake_engine(ending.settings)});
-            run->write("go\n");
-            const std::optional<ExitStatus> status = run->wait_for_exit(EXIT_TIMEOUT);
-            ASSERT_TRUE(status);
-            EXPECT_EQ(status->code, 0);
-            if (without_notices(run->output()) != without_notices(ending.interface_sees)) {
-                ADD_FAILURE() << "run " << i << ": " << run->output().size() << " bytes of "
-                              << ending.interface_sees.size() << ", ending "
-                              << run->output().substr(run->output().size() - std::min<std::size_t>(run->output().size(), 80));
-                break;
+        int lost = 0;
+        for (int first = 0; first < ending.runs && lost == 0; first += AT_ONCE) {
+            std::vector<std::unique_ptr<ChildProcess>> runs;
+            for (int i = 0; i < AT_ONCE; ++i) {
+                runs.push_back(std::make_unique<ChildProcess>(program.string(),
+                                                              std::vector<std::string>{fake_engine(ending.settings)},
+                                                              folder.string()));
+                runs.back()->write("go\n");
+            }
+            for (const std::unique_ptr<ChildProcess>& each : runs) {
+                const std::optional<ExitStatus> status = each->wait_for_exit(EXIT_TIMEOUT);
+                ASSERT_TRUE(status);
+                EXPECT_EQ(status->code, 0);
+                const std::string& seen = each->output();
+                if (without_notices(seen) != without_notices(ending.interface_sees) && ++lost == 1) {
+                    ADD_FAILURE() << "a run got " << seen.size() << " bytes of " << ending.interface_sees.size()
+                                  << ", ending " << seen.substr(seen.size() - std::min<std::size_t>(seen.size(), 80));
+                }
             }
         }
+        EXPECT_EQ(lost, 0);
     }
 }
 
