@@ -12,3 +12,5 @@ char input_line[COMMAND_LINE_SIZE];
 std::size_t input_line_length = 0;
 char reply_text[REPLY_TEXT_SIZE];
 EngineLink engine_link;
+UniqueFd termination_signals;
+std::mutex interface_output_lock;

@@ -16,6 +16,7 @@ extern TextBoard text_board;
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 #include "adapter/book_move_code.h"
 #include "adapter/engine_link.h"
@@ -42,3 +43,11 @@ extern std::size_t input_line_length;
 extern char reply_text[REPLY_TEXT_SIZE];
 
 extern EngineLink engine_link;
+
+// Readable when folivant is asked to end from outside (a termination signal); none in tests that
+// call its parts by name.
+extern UniqueFd termination_signals;
+
+// Held across each whole write to standard output: the main thread and the engine-output thread
+// both write there.
+extern std::mutex interface_output_lock;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "adapter/adapter_state.h"
+#include "adapter/interface_output.h"
 #include "platform/own_path.h"
 
 namespace {
@@ -20,8 +21,7 @@ std::uint32_t little_endian_word(const unsigned char* bytes)
 void report_no_book(int reason, const std::string& name)
 {
     const std::string message = "Ruminor: cannot open book (" + std::to_string(reason) + ") " + name + "\n";
-    std::fputs(message.c_str(), stdout);
-    std::fflush(stdout);
+    write_to_interface(message);
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include "adapter/adapter_state.h"
 #include "adapter/book_moves.h"
 #include "adapter/game_log.h"
+#include "adapter/interface_output.h"
 #include "adapter/move_text.h"
 #include "platform/fd_io.h"
 
 namespace {
 
 constexpr int STANDARD_INPUT = 0;
-constexpr int STANDARD_OUTPUT = 1;
 constexpr std::string_view BOOK_MOVE_NOTICE = "Folivant book move:\n";
 constexpr std::string_view OUT_OF_BOOK_NOTICE = "Folivant is out of book moves. Redirecting to engine.\n";
 constexpr std::string_view ILLEGAL_MOVE_PREFIX = "Illegal move: ";
@@ -27,7 +27,7 @@ struct CommandEntry {
 };
 
 // Tested in this order on the line's first bytes; the first that matches decides.
-constexpr std::array<CommandEntry, 26> COMMAND_TABLE = {{
+constexpr std::array<CommandEntry, 27> COMMAND_TABLE = {{
     {"quit", Command::QUIT},     {"new", Command::NEW},          {"force", Command::FORCE},
     {"undo", Command::UNDO},     {"time", Command::FORWARD},     {"otim", Command::FORWARD},
     {"xboar", Command::FORWARD}, {"post", Command::FORWARD},     {"nopost", Command::FORWARD},
@@ -37,6 +37,9 @@ constexpr std::array<CommandEntry, 26> COMMAND_TABLE = {{
     {"rating", Command::FORWARD}, {"computer", Command::FORWARD}, {"feature", Command::FORWARD},
     {"protover", Command::FORWARD}, {"white", Command::SIDE},    {"black", Command::SIDE},
     {"edit", Command::SET_UP},   {"go", Command::GO},
+    // An engine that declares ping is sent "ping N" at any time, and the interface waits for its
+    // "pong N": the engine must hear it in book mode too.
+    {"ping", Command::FORWARD},
 }};
 
 enum class Flow : std::uint8_t { GO_ON, END };
@@ -72,11 +75,6 @@ Command find_command(std::string_view body)
     return Command::MOVE;
 }
 
-void write_out(std::string_view text)
-{
-    write_all(STANDARD_OUTPUT, text);
-}
-
 void forward_line()
 {
     send_to_engine(engine_link, whole_line());
@@ -109,7 +107,7 @@ BookMoveCode book_move_for_game()
 
 Flow engine_mode()
 {
-    write_out(OUT_OF_BOOK_NOTICE);
+    write_to_interface(OUT_OF_BOOK_NOTICE);
     if (run_engine_mode(engine_link) != 0) {
         return Flow::END;
     }
@@ -126,8 +124,8 @@ Flow reply_from_book(std::string_view go_text)
         return engine_mode();
     }
     set_reply_move(code);
-    write_out(BOOK_MOVE_NOTICE);
-    write_out(reply_text);
+    write_to_interface(BOOK_MOVE_NOTICE);
+    write_to_interface(reply_text);
     send_to_engine(engine_link, "force\n");
     send_to_engine(engine_link, reply_text + REPLY_MOVE_OFFSET);
     ++game_move_count;
@@ -151,7 +149,7 @@ Flow take_move()
 {
     const TextMoveCode code = apply_move_text(text_board, line_body());
     if (code == TEXT_MOVE_ILLEGAL) {
-        write_out(std::string(ILLEGAL_MOVE_PREFIX).append(whole_line()));
+        write_to_interface(std::string(ILLEGAL_MOVE_PREFIX).append(whole_line()));
         return Flow::GO_ON;
     }
     send_to_engine(engine_link, "force\n");
@@ -220,7 +218,9 @@ void start_new_game()
 void run_command_loop()
 {
     start_new_game();
-    while (read_line(STANDARD_INPUT, input_line, COMMAND_LINE_SIZE, input_line_length) == ReadResult::DATA) {
+    // A termination signal ends the loop as the end of input does.
+    while (read_line(STANDARD_INPUT, input_line, COMMAND_LINE_SIZE, input_line_length, termination_signals.get()) ==
+           ReadResult::DATA) {
         if (handle_line() == Flow::END) {
             break;
         }

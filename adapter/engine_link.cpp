@@ -23,6 +23,12 @@ void join_stopped_thread(std::thread& thread, const StopSignal& ended)
     }
 }
 
+bool child_has_ended(const EngineLink& link)
+{
+    const std::array<int, 1> watched{link.process_handle.exit_descriptor()};
+    return link.process_handle.valid() && watched[0] >= 0 && wait_for_any(watched, 0) == 0;
+}
+
 }  // namespace
 
 int engine_input_descriptor(const EngineLink& link)
@@ -82,9 +88,21 @@ void send_to_engine(EngineLink& link, std::string_view text)
     }
 }
 
+void finish_engine_output(EngineLink& link)
+{
+    if (!link.output_thread.joinable()) {
+        return;
+    }
+    const std::array<int, 1> watched{link.output_ended.descriptor()};
+    wait_for_any(watched, ENGINE_EXIT_WAIT_MS);
+}
+
 void close_engine_link(EngineLink& link)
 {
     link.alive = false;
+    if (child_has_ended(link)) {
+        finish_engine_output(link);
+    }
     link.stop.raise();
     join_stopped_thread(link.input_thread, link.input_ended);
     join_stopped_thread(link.output_thread, link.output_ended);

@@ -32,6 +32,7 @@ struct EngineLink {
     bool winsock_started = false;  // kept for the link's shape; sockets need no library start here
     std::atomic<bool> new_seen{false};
     std::atomic<bool> alive{false};
+    int end_request = NO_STOP;  // readable when the adapter is asked to end; not owned
 
     StopSignal stop;          // raised by the close: both relay threads end
     StopSignal output_ended;  // raised by the engine-output thread as it ends
@@ -56,13 +57,18 @@ void send_to_engine(EngineLink& link, std::string_view text);
 std::int32_t start_output_thread(EngineLink& link);
 
 // Relays the interface's input to the engine until a line begins with "new" or "quit" or the
-// input ends: 0 after "new"; 1 when the relay ended otherwise; -1 when the link is not alive or
-// the engine ended first; -2 when the relay thread cannot start. "new\n" is sent to the engine
-// whenever the relay ended.
+// input ends: 0 after "new"; 1 when the relay ended otherwise; -1 when the link is not alive, the
+// engine ended first or `end_request` became readable; -2 when the relay thread cannot start.
+// "new\n" is sent to the engine whenever the relay ended.
 std::int32_t run_engine_mode(EngineLink& link);
 
-// Stops and joins the relay threads, closes the connection, gives a child engine
-// ENGINE_EXIT_WAIT_MS to end after its input closed, then kills and reaps it.
+// Waits, ENGINE_EXIT_WAIT_MS at most, until the engine-output thread has read the engine's output
+// to its end and passed it on: once the engine has ended, nothing it wrote is lost.
+void finish_engine_output(EngineLink& link);
+
+// Passes on what a child engine that has already ended wrote, stops and joins the relay threads,
+// closes the connection, gives a child engine ENGINE_EXIT_WAIT_MS to end after its input closed,
+// then kills and reaps it.
 void close_engine_link(EngineLink& link);
 
 // Thread entries.

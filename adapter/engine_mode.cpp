@@ -40,13 +40,23 @@ std::int32_t run_engine_mode(EngineLink& link)
         return -2;
     }
     // In this order, so that the first that ended counts: the engine's output, the relay, the
-    // child process.
+    // child process; and a request to end.
     constexpr int RELAY = 1;
-    std::array<int, 3> ends{link.output_ended.descriptor(), link.input_ended.descriptor(),
-                            link.process_handle.exit_descriptor()};
-    const std::size_t watched = link.process_handle.valid() && ends[2] >= 0 ? 3 : 2;
+    std::array<int, 4> ends{link.output_ended.descriptor(), link.input_ended.descriptor()};
+    std::size_t watched = 2;
+    if (link.process_handle.valid() && link.process_handle.exit_descriptor() >= 0) {
+        ends[watched++] = link.process_handle.exit_descriptor();
+    }
+    if (link.end_request >= 0) {
+        ends[watched++] = link.end_request;
+    }
     const int first = wait_for_any(std::span<const int>(ends.data(), watched), -1);
     if (first != RELAY) {
+        const bool asked_to_end = link.end_request >= 0 && first == static_cast<int>(watched) - 1;
+        if (!asked_to_end) {
+            // The engine ended: its last lines reach the interface before the adapter goes on.
+            finish_engine_output(link);
+        }
         return -1;
     }
     link.input_thread.join();

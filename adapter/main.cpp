@@ -12,6 +12,7 @@
 #include "adapter/command_loop.h"
 #include "adapter/start_up.h"
 #include "platform/random15.h"
+#include "platform/stop_signal.h"
 #include "platform/system_time.h"
 #include "platform/trace_sink.h"
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGINT, SIG_IGN);
     open_trace_sink(TRACE_VARIABLE);
+    // Before any thread starts, so that every thread leaves these signals to the main loop.
+    termination_signals = watch_termination_signals();
 
     const std::span<char* const> arguments(argv + 1, argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
     const OptionsResult options = read_options(arguments);
@@ -42,6 +45,7 @@ int main(int argc, char** argv)
         close_engine_link(engine_link);
         return START_FAILED;
     }
+    engine_link.end_request = termination_signals.get();
     send_engine_commands(engine_link, named ? arguments.subspan(options.next_argument + 1) : arguments.subspan(0, 0));
     if (start_output_thread(engine_link) != 0) {
         engine_link.alive = false;
@@ -51,5 +55,9 @@ int main(int argc, char** argv)
     seed_random15(static_cast<std::uint32_t>(calendar_time_seconds()));
     open_book();
     run_command_loop();
+    // Ended from outside: the engine is gone now, and folivant ends as that signal ends a program.
+    if (const int signal_number = take_termination_signal(termination_signals.get())) {
+        end_by_signal(signal_number);
+    }
     return 0;
 }

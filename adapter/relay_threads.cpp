@@ -1,17 +1,18 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "adapter/engine_link.h"
+#include "adapter/interface_output.h"
 #include "platform/trace_sink.h"
 
 namespace {
 
 constexpr int STANDARD_INPUT = 0;
-constexpr int STANDARD_OUTPUT = 1;
 constexpr std::string_view FROM_ENGINE_TRACE = "->: ";
 constexpr std::string_view TO_ENGINE_TRACE = "<-: ";
 // The engine's output is read in pieces of this size: nothing else reads that pipe.
@@ -28,7 +29,7 @@ void pass_to_interface(const EngineLink& link, std::string_view lines)
             start = end + 1;
         }
     }
-    write_all(STANDARD_OUTPUT, lines, link.stop.descriptor());
+    write_in_turn(lines, link.stop.descriptor());
 }
 
 bool begins_with(std::string_view line, std::string_view command)
@@ -39,17 +40,19 @@ bool begins_with(std::string_view line, std::string_view command)
 // Copies the engine's output to the interface until the engine ends or the link is stopped:
 // each line the moment its line end arrives, a piece without line end held back until it does.
 // A held piece never grows past RELAY_LINE_SIZE: a longer line goes out in pieces of that size,
-// whole and in order.
+// whole and in order, all in one turn at the interface. What was read is always passed on, so
+// an engine that ended has all it wrote relayed once its output is read to the end.
 void copy_engine_output(EngineLink& link)
 {
     std::vector<char> text(ENGINE_READ_SIZE + RELAY_LINE_SIZE);
     std::size_t held = 0;  // bytes of an unfinished line at the front of `text`
+    std::unique_lock<std::mutex> turn;  // held from a long line's first piece to its end
     const int source = engine_output_descriptor(link);
-    while (link.alive) {
+    while (!link.stop.raised()) {
         std::size_t got = 0;
         const ReadResult result =
             read_some(source, std::span<char>(text.data() + held, ENGINE_READ_SIZE), got, link.stop.descriptor());
-        if (!link.alive || result != ReadResult::DATA) {
+        if (result != ReadResult::DATA) {
             return;
         }
         const std::string_view all(text.data(), held + got);
@@ -59,7 +62,13 @@ void copy_engine_output(EngineLink& link)
             lines_end += RELAY_LINE_SIZE;
         }
         if (lines_end > 0) {
+            if (!turn.owns_lock()) {
+                turn = take_interface_turn();
+            }
             pass_to_interface(link, all.substr(0, lines_end));
+            if (all[lines_end - 1] == '\n') {
+                turn.unlock();
+            }
         }
         held = all.size() - lines_end;
         std::memmove(text.data(), text.data() + lines_end, held);

@@ -7,12 +7,10 @@
 
 #include "adapter/adapter_state.h"
 #include "adapter/game_log.h"
-#include "platform/fd_io.h"
+#include "adapter/interface_output.h"
 #include "platform/system_time.h"
 
 namespace {
-
-constexpr int STANDARD_OUTPUT = 1;
 
 constexpr std::array<std::string_view, 3> USAGE_LINES = {
     "usage: Folivant [-log] [-cf command_file] engine-path engine-commands\n",
@@ -43,17 +41,12 @@ bool readable(std::FILE* stream)
     return std::ungetc(first, stream) != EOF;
 }
 
-void write_out(std::string_view text)
-{
-    write_all(STANDARD_OUTPUT, text);
-}
-
 }  // namespace
 
 void print_usage()
 {
     for (std::string_view line : USAGE_LINES) {
-        write_out(line);
+        write_to_interface(line);
     }
 }
 
@@ -75,7 +68,7 @@ OptionsResult read_options(std::span<char* const> arguments)
             command_file.reset(std::fopen(name, "r"));
             if (!command_file || !readable(command_file.get())) {
                 command_file.reset();
-                write_out(std::string("cannot open commands file: ") + name + "\n");
+                write_to_interface(std::string("cannot open commands file: ") + name + "\n");
                 return {next, -1};
             }
         } else if (equals_case_blind(option, "-?")) {

@@ -11,11 +11,12 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view EXE_SUFFIX = ".exe";
 
-// Bytes 1 to 32 and 128 to 255 count as blanks where the command line is trimmed.
+// Bytes 1 to 32 count as blanks where the command line is trimmed; bytes from 128 up are parts
+// of letters (UTF-8) and may end or begin a name.
 bool is_blank_byte(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 1 && byte <= 32) || byte >= 128;
+    return byte >= 1 && byte <= 32;
 }
 
 bool is_file(const std::string& name)
@@ -33,20 +34,34 @@ std::string lower(std::string_view text)
     return result;
 }
 
-std::string search_text(std::string_view command)
+// The text the search works on: the command line from its first byte that is neither a blank nor
+// a double quote, cut to the search's room and trimmed of trailing blanks. `skipped` is where it
+// begins in the command line.
+struct SearchText {
+    std::string text;
+    std::size_t skipped = 0;
+};
+
+SearchText search_text(std::string_view command)
 {
-    while (!command.empty() && (command.front() == ' ' || command.front() == '"' || is_blank_byte(command.front()))) {
-        command.remove_prefix(1);
+    std::size_t skipped = 0;
+    while (skipped < command.size() && (command[skipped] == '"' || is_blank_byte(command[skipped]))) {
+        ++skipped;
     }
-    command = command.substr(0, std::min(command.size(), COMMAND_SEARCH_TEXT_SIZE - 1));
-    while (!command.empty() && is_blank_byte(command.back())) {
-        command.remove_suffix(1);
+    std::string_view text = command.substr(skipped, COMMAND_SEARCH_TEXT_SIZE - 1);
+    while (!text.empty() && is_blank_byte(text.back())) {
+        text.remove_suffix(1);
     }
-    return std::string(command);
+    return {std::string(text), skipped};
 }
 
-ResolvedCommand found_at(const std::string& text, std::size_t name_end, std::size_t rest_begin)
+// The program found in the search text ending at `name_end`; its arguments are split from the
+// command line as received, from `rest_begin` of the search text on, so the search's cut and
+// trim never shorten them.
+ResolvedCommand found_at(std::string_view command, const SearchText& search, std::size_t name_end,
+                         std::size_t rest_begin)
 {
+    const std::string& text = search.text;
     std::error_code error;
     const fs::path program = fs::absolute(fs::path(text.substr(0, name_end)), error);
     ResolvedCommand resolved;
@@ -56,9 +71,7 @@ ResolvedCommand found_at(const std::string& text, std::size_t name_end, std::siz
     if (rest_begin == name_end && rest_begin < text.size() && text[rest_begin] == '"') {
         ++rest_begin;
     }
-    if (rest_begin < text.size()) {
-        resolved.arguments = split_command_line(std::string_view(text).substr(rest_begin));
-    }
+    resolved.arguments = split_command_line(command.substr(std::min(command.size(), search.skipped + rest_begin)));
     return resolved;
 }
 
@@ -75,24 +88,26 @@ std::optional<std::size_t> file_name_end(const std::string& text, std::size_t en
     return std::nullopt;
 }
 
-std::optional<ResolvedCommand> search(const std::string& text)
+std::optional<ResolvedCommand> search(std::string_view command)
 {
+    const SearchText search_in = search_text(command);
+    const std::string& text = search_in.text;
     if (text.empty()) {
         return std::nullopt;
     }
     if (const std::optional<std::size_t> end = file_name_end(text, text.size())) {
-        return found_at(text, *end, text.size());
+        return found_at(command, search_in, *end, text.size());
     }
     for (std::size_t blank = text.find(' '); blank != std::string::npos; blank = text.find(' ', blank + 1)) {
         if (const std::optional<std::size_t> end = file_name_end(text, blank)) {
-            return found_at(text, *end, blank + 1);
+            return found_at(command, search_in, *end, blank + 1);
         }
     }
     const std::string folded = lower(text);
     for (std::size_t exe = folded.find(EXE_SUFFIX); exe != std::string::npos; exe = folded.find(EXE_SUFFIX, exe + 1)) {
         const std::size_t end = exe + EXE_SUFFIX.size();
         if (is_file(text.substr(0, end))) {
-            return found_at(text, end, end);
+            return found_at(command, search_in, end, end);
         }
     }
     return std::nullopt;
@@ -157,7 +172,7 @@ std::vector<std::string> split_command_line(std::string_view text)
 
 ResolvedCommand resolve_command(std::string_view command)
 {
-    if (std::optional<ResolvedCommand> found = search(search_text(command))) {
+    if (std::optional<ResolvedCommand> found = search(command)) {
         return *found;
     }
     ResolvedCommand resolved;

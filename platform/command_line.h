@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-// The room for the text the program search works on; longer command lines are cut there.
+// The room for the text the program search works on: it looks no further into a longer command
+// line, whose arguments still reach the program whole.
 constexpr std::size_t COMMAND_SEARCH_TEXT_SIZE = 1024;
 
 std::vector<std::string> split_command_line(std::string_view text);
@@ -24,10 +25,10 @@ struct ResolvedCommand {
 };
 
 // Finds the program a command line names, testing names relative to the current folder.
-// Leading blanks and double quotes and trailing blanks are dropped first. The whole text is
-// tried as a file (not a folder); then the text before each blank, from the first; then the
-// text up to and including each ".exe" (any case). A whole text or a text before a blank that
-// ends in a double quote is also tried without it (a quoted name). The text after the name found is split into
-// the arguments. When nothing is found, the whole command line is split and its first word is
-// the program, to be looked up in PATH.
+// Leading blanks (bytes 1 to 32) and double quotes and trailing blanks are dropped first. The
+// whole text is tried as a file (not a folder); then the text before each blank, from the
+// first; then the text up to and including each ".exe" (any case). A whole text or a text before
+// a blank that ends in a double quote is also tried without it (a quoted name). The command line
+// after the name found, every byte of it, is split into the arguments. When nothing is found,
+// the whole command line is split and its first word is the program, to be looked up in PATH.
 ResolvedCommand resolve_command(std::string_view command);

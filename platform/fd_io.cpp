@@ -95,15 +95,15 @@ ReadResult read_byte(int descriptor, char& byte, int stop)
     return read_some(descriptor, std::span<char>(&byte, 1), count, stop);
 }
 
-ReadResult read_line(int descriptor, char* line, std::size_t capacity, std::size_t& length)
+ReadResult read_line(int descriptor, char* line, std::size_t capacity, std::size_t& length, int stop)
 {
     length = 0;
     while (length + 1 < capacity) {
         char byte = 0;
-        const ReadResult result = read_byte(descriptor, byte);
+        const ReadResult result = read_byte(descriptor, byte, stop);
         if (result != ReadResult::DATA) {
             line[length] = '\0';
-            return length > 0 ? ReadResult::DATA : result;
+            return length > 0 && result != ReadResult::STOPPED ? ReadResult::DATA : result;
         }
         line[length++] = byte;
         if (byte == '\n') {

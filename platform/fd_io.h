@@ -51,8 +51,9 @@ ReadResult read_some(int descriptor, std::span<char> buffer, std::size_t& count,
 
 // Reads one line of at most `capacity` - 1 bytes into `line` one byte at a time, so nothing
 // after its line end is taken; the line end is kept. A longer line is left for the next call.
-// Returns DATA when a line (or a last piece without line end) was read, else the reason.
-ReadResult read_line(int descriptor, char* line, std::size_t capacity, std::size_t& length);
+// Returns DATA when a line (or a last piece without line end) was read, else the reason; STOPPED
+// as soon as `stop` becomes readable while it waits.
+ReadResult read_line(int descriptor, char* line, std::size_t capacity, std::size_t& length, int stop = NO_STOP);
 
 // Writes every byte of `bytes`; false when the peer is gone or the write failed. With a stop
 // descriptor the wait for room also ends (false) when `stop` becomes readable.

@@ -1,10 +1,28 @@
 #include "platform/stop_signal.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/eventfd.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+sigset_t termination_set()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    return signals;
+}
+
+}  // namespace
 
 StopSignal::StopSignal() : event_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
@@ -25,4 +43,34 @@ bool StopSignal::raised() const
 {
     pollfd watched{event_.get(), POLLIN, 0};
     return poll(&watched, 1, 0) > 0;
+}
+
+UniqueFd watch_termination_signals()
+{
+    const sigset_t signals = termination_set();
+    UniqueFd descriptor(signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK));
+    if (descriptor.valid()) {
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    }
+    return descriptor;
+}
+
+int take_termination_signal(int descriptor)
+{
+    signalfd_siginfo arrived{};
+    if (descriptor < 0 || read(descriptor, &arrived, sizeof arrived) != static_cast<ssize_t>(sizeof arrived)) {
+        return 0;
+    }
+    return static_cast<int>(arrived.ssi_signo);
+}
+
+void end_by_signal(int signal_number)
+{
+    std::signal(signal_number, SIG_DFL);
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, signal_number);
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+    raise(signal_number);
+    std::_Exit(128 + signal_number);
 }

@@ -20,3 +20,18 @@ public:
 private:
     UniqueFd event_;
 };
+
+// The requests to end that a program receives from outside (SIGTERM, SIGHUP), turned into a
+// descriptor that can be polled together with the data, so the program ends the way it ends
+// at the end of its input and leaves nothing behind.
+//
+// Blocks those signals in the calling thread, and so in every thread it starts afterwards (call
+// it before starting any), and returns a descriptor that becomes readable when one arrives; none
+// when it could not be made (the signals then keep their default action).
+UniqueFd watch_termination_signals();
+
+// Takes the termination signal waiting on `descriptor` off it: its number, or 0 when none waits.
+int take_termination_signal(int descriptor);
+
+// Ends the process as `signal_number` does by default, so whoever started it sees that signal.
+[[noreturn]] void end_by_signal(int signal_number);

@@ -94,6 +94,8 @@ TEST_F(FolivantCommands, TheTableDecidesByPrefixInItsOrder)
         {"name Some One\n", "name Some One\n", ""},
         {"rating 2100 1900\n", "rating 2100 1900\n", ""},
         {"feature done=1\n", "feature done=1\n", ""},
+        // The engine answers a ping, in book mode as in engine mode.
+        {"ping 7\n", "ping 7\n", "pong 7\n"},
         {"st 10\n", "", "Illegal move: st 10\n"},
         {"sd 3\n", "", "Illegal move: sd 3\n"},
         {"result 1-0 {mate}\n", "", "Illegal move: result 1-0 {mate}\n"},

@@ -2,6 +2,10 @@
 // game is handed to the engine when the book has no move, the relay gives the interface back to
 // book mode after "new", and the engine is ended at the close in every way it can behave.
 
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <sstream>
 #include <string>
 
 #include "tests/adapter/folivant_run.h"
@@ -97,6 +101,121 @@ TEST_F(FolivantRelay, EngineOutputPassesUnchangedWhateverItHolds)
     ASSERT_TRUE(run->wait_for_exit(EXIT_TIMEOUT));
 }
 
+std::string thinking_line(long i) { return "9 25 120 " + std::to_string(i) + " e2e4 e7e5 g1f3 b8c6 f1b5 a7a6"; }
+
+// The engine's lines pour out while folivant answers lines of its own in book mode: each line
+// the interface reads is one of the two kinds, whole, and each arrives once, in order. Thinking
+// lines come many to a write; a megabyte line goes out in pieces.
+TEST_F(FolivantRelay, EngineLinesAndItsOwnLinesNeverTearEachOther)
+{
+    constexpr long THINKING_LINES = 200000;
+    constexpr long NUMBERED_LINES = 20000;
+    constexpr long OWN_LINES = 3000;
+    struct Flood {
+        const char* name;
+        std::vector<std::string> settings;
+        std::vector<std::string> engine_lines;  // without their line ends
+    };
+    std::vector<Flood> floods = {
+        {"thinking lines", {"lines-on=post", "flood-lines=" + std::to_string(THINKING_LINES)}, {}},
+        {"a megabyte line first", {"flood-on=post", "flood-lines=" + std::to_string(NUMBERED_LINES)},
+         {std::string(1 << 20, 'x'), "%s%n%s%n", std::string("nul\0byte", 8)}},
+    };
+    for (long i = 0; i < THINKING_LINES; ++i) {
+        floods[0].engine_lines.push_back(thinking_line(i));
+    }
+    floods[0].engine_lines.push_back("done");
+    for (long i = 0; i < NUMBERED_LINES; ++i) {
+        floods[1].engine_lines.push_back("line " + std::to_string(i));
+    }
+    std::string unknown;
+    for (long i = 0; i < OWN_LINES; ++i) {
+        unknown += "zz" + std::to_string(i) + "\n";
+    }
+    const std::string last_own = "Illegal move: zz" + std::to_string(OWN_LINES - 1) + "\n";
+
+    for (const Flood& flood : floods) {
+        SCOPED_TRACE(flood.name);
+        start({fake_engine(flood.settings)});
+        run->write("post\n" + unknown);
+        ASSERT_TRUE(run->read_until(flood.engine_lines.back() + "\n", 120s)) << run->output().size();
+        ASSERT_TRUE(run->read_until(last_own, REPLY_TIMEOUT)) << run->output().size();
+        run->write("quit\n");
+        expect_clean_end();
+
+        std::istringstream lines(run->output());
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line + "\n", no_book_line());
+        std::size_t engine_next = 0;
+        long own_next = 0;
+        long torn = 0;
+        while (std::getline(lines, line)) {
+            if (engine_next < flood.engine_lines.size() && line == flood.engine_lines[engine_next]) {
+                ++engine_next;
+            } else if (own_next < OWN_LINES && line == "Illegal move: zz" + std::to_string(own_next)) {
+                ++own_next;
+            } else if (++torn <= 5) {
+                ADD_FAILURE() << "line " << line.substr(0, 200) << " where engine line " << engine_next
+                              << " or own line " << own_next << " was due";
+            }
+        }
+        EXPECT_EQ(torn, 0);
+        EXPECT_EQ(engine_next, flood.engine_lines.size());
+        EXPECT_EQ(own_next, OWN_LINES);
+    }
+}
+
+// An engine that ends right after its last lines: they all reach the interface before folivant
+// ends in turn. The loss was a race, so each ending is run many times.
+TEST_F(FolivantRelay, AnEngineThatEndsHasAllItWroteRelayedFirst)
+{
+    constexpr long FLOOD_LINES = 20000;
+    std::string flood = no_book_line() + std::string(OUT_OF_BOOK);
+    for (long i = 0; i < FLOOD_LINES; ++i) {
+        flood += thinking_line(i) + "\n";
+    }
+    flood += "done\n";
+    struct Ending {
+        const char* name;
+        std::vector<std::string> settings;
+        std::string interface_sees;
+        int runs;
+    };
+    const std::vector<Ending> endings = {
+        {"a move, then the end", {"go=move e7e5", "die-after=1"},
+         no_book_line() + std::string(OUT_OF_BOOK) + "move e7e5\n", 300},
+        {"a flood, then the end", {"lines-on=go", "flood-lines=" + std::to_string(FLOOD_LINES), "die-after=1"}, flood,
+         40},
+    };
+    // Runs side by side, a few at a time, keep the many runs short.
+    constexpr int AT_ONCE = 10;
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        int lost = 0;
+        for (int first = 0; first < ending.runs && lost == 0; first += AT_ONCE) {
+            std::vector<std::unique_ptr<ChildProcess>> runs;
+            for (int i = 0; i < AT_ONCE; ++i) {
+                runs.push_back(std::make_unique<ChildProcess>(program.string(),
+                                                              std::vector<std::string>{fake_engine(ending.settings)},
+                                                              folder.string()));
+                runs.back()->write("go\n");
+            }
+            for (const std::unique_ptr<ChildProcess>& each : runs) {
+                const std::optional<ExitStatus> status = each->wait_for_exit(EXIT_TIMEOUT);
+                ASSERT_TRUE(status);
+                EXPECT_EQ(status->code, 0);
+                const std::string& seen = each->output();
+                if (without_notices(seen) != without_notices(ending.interface_sees) && ++lost == 1) {
+                    ADD_FAILURE() << "a run got " << seen.size() << " bytes of " << ending.interface_sees.size()
+                                  << ", ending " << seen.substr(seen.size() - std::min<std::size_t>(seen.size(), 80));
+                }
+            }
+        }
+        EXPECT_EQ(lost, 0);
+    }
+}
+
 TEST_F(FolivantRelay, OverlongInterfaceLinesReachTheEngineWhole)
 {
     start({fake_engine()});
@@ -127,6 +246,38 @@ TEST_F(FolivantRelay, AnEngineThatNeverEndsIsKilledAfterItsGrace)
     EXPECT_GE(took, 2900ms);
     EXPECT_LT(took, 15s);
 }
+
+struct EndingSignal {
+    int signal;
+    const char* lines;  // what the interface sent before: leaves folivant in book or engine mode
+};
+
+void PrintTo(const EndingSignal& ending, std::ostream* out)
+{
+    *out << strsignal(ending.signal) << " after " << ending.lines;
+}
+
+class FolivantEndedBySignal : public FolivantRun, public ::testing::WithParamInterface<EndingSignal> {};
+
+// An engine that stays after its input ends must not outlive folivant when folivant is ended.
+TEST_P(FolivantEndedBySignal, TakesItsEngineWithIt)
+{
+    start({fake_engine({"ignore-eof"})});
+    run->write(GetParam().lines);
+    ASSERT_TRUE(transcript_shows(GetParam().lines));
+    ASSERT_TRUE(run->send_signal(GetParam().signal));
+    const std::optional<ExitStatus> status = run->wait_for_exit(EXIT_TIMEOUT);
+    ASSERT_TRUE(status);
+    EXPECT_FALSE(status->exited);
+    EXPECT_EQ(status->signal, GetParam().signal);
+    EXPECT_TRUE(engine_gone());
+    if (process_alive(engine_pid())) {
+        kill(engine_pid(), SIGKILL);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminationInEitherMode, FolivantEndedBySignal,
+                         ::testing::Values(EndingSignal{SIGTERM, "xboard\n"}, EndingSignal{SIGHUP, "go\n"}));
 
 struct EngineDeath {
     const char* name;

@@ -1,5 +1,6 @@
-// One whole game under a real xboard: folivant, with a small book beside it, in front of
-// kestrova against fairymax; the saved game starts with the book's line and is legal throughout.
+// Short whole games under a real xboard: folivant, with a small book beside it, in front of one
+// engine against the other (kestrova and fairymax, each way round); the saved game starts with
+// the book's line, is legal throughout and ends with a result, not a forfeit.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,9 +22,12 @@
 namespace folivant_test {
 namespace {
 
-constexpr auto MATCH_DEADLINE = 1200s;
+constexpr auto MATCH_DEADLINE = 120s;
 constexpr auto EXIT_GRACE = 15s;
-constexpr const char* DRAW_AFTER_MOVES = "100";
+// A short game: ten moves at a fast control prove the book line, the hand-over and legality.
+constexpr const char* DRAW_AFTER_MOVES = "10";
+constexpr const char* TIME_CONTROL = "0:10";
+constexpr const char* MOVES_PER_CONTROL = "40";
 constexpr const char* FOLIVANT_LABEL = "<first :";
 
 std::string lower(std::string text)
@@ -31,27 +36,55 @@ std::string lower(std::string text)
     return text;
 }
 
+struct BookReply {
+    const char* black;  // Black's answer to 1. e4: coordinates, then as the saved game writes it
+    const char* black_san;
+    const char* white;  // the book's reply
+    const char* white_san;
+};
+
+constexpr BookReply BOOK_REPLIES[] = {
+    {"e7e5", "e5", "g1f3", "Nf3"}, {"c7c5", "c5", "g1f3", "Nf3"}, {"e7e6", "e6", "d2d4", "d4"},
+    {"c7c6", "c6", "d2d4", "d4"},  {"d7d5", "d5", "e4d5", "exd5"}, {"b8c6", "Nc6", "g1f3", "Nf3"},
+    {"g8f6", "Nf6", "e4e5", "e5"}, {"d7d6", "d6", "d2d4", "d4"},  {"g7g6", "g6", "d2d4", "d4"},
+};
+
 // 1. e4, then a reply to each of Black's usual answers.
 std::vector<BookTreeMove> white_book()
 {
     BookTreeMove first{"e2e4"};
-    for (const auto& [black, white] : std::vector<std::pair<const char*, const char*>>{
-             {"e7e5", "g1f3"}, {"c7c5", "g1f3"}, {"e7e6", "d2d4"}, {"c7c6", "d2d4"}, {"d7d5", "e4d5"},
-             {"b8c6", "g1f3"}, {"g8f6", "e4e5"}, {"d7d6", "d2d4"}, {"g7g6", "d2d4"}}) {
-        BookTreeMove reply{black};
-        reply.replies = {BookTreeMove{white}};
+    for (const BookReply& answer : BOOK_REPLIES) {
+        BookTreeMove reply{answer.black};
+        reply.replies = {BookTreeMove{answer.white}};
         first.replies.push_back(reply);
     }
     return {first};
 }
 
-using FolivantUnderXboard = FolivantRun;
+// The engine behind folivant and its opponent, by program name.
+struct XboardMatch {
+    const char* behind_folivant;
+    const char* opponent;
+};
 
-TEST_F(FolivantUnderXboard, PlaysAWholeGameFromTheBookOnAgainstFairymax)
+void PrintTo(const XboardMatch& match, std::ostream* out)
+{
+    *out << "folivant with " << match.behind_folivant << " against " << match.opponent;
+}
+
+std::optional<fs::path> engine_program(const std::string& name)
+{
+    return name == "kestrova" ? std::optional<fs::path>(KESTROVA_BINARY) : find_program(name);
+}
+
+class FolivantUnderXboard : public FolivantRun, public ::testing::WithParamInterface<XboardMatch> {};
+
+TEST_P(FolivantUnderXboard, PlaysAShortGameFromTheBookOnWithAResult)
 {
     const std::optional<fs::path> xboard = find_program("xboard");
-    const std::optional<fs::path> fairymax = find_program("fairymax");
-    ASSERT_TRUE(xboard && fairymax) << "xboard and fairymax are needed: run tools/install-deps";
+    const std::optional<fs::path> behind = engine_program(GetParam().behind_folivant);
+    const std::optional<fs::path> opponent = engine_program(GetParam().opponent);
+    ASSERT_TRUE(xboard && behind && opponent) << "xboard and fairymax are needed: run tools/install-deps";
     ASSERT_TRUE(write_book(folder / "Ruminor.dat", book_bytes(white_book())));
     const VirtualDisplay display;
     ASSERT_FALSE(display.name().empty()) << display.errors();
@@ -62,9 +95,9 @@ TEST_F(FolivantUnderXboard, PlaysAWholeGameFromTheBookOnAgainstFairymax)
     const std::vector<std::string> arguments = {
         xboard->string(),
         "-noGUI", "-xexit", "-saveSettingsOnExit", "false", "-xponder",
-        "-fcp", program.string() + " -log " + KESTROVA_BINARY, "-fd", folder.string(),
-        "-scp", fairymax->string(), "-sd", folder.string(),
-        "-mg", "1", "-tc", "1", "-mps", "40",
+        "-fcp", program.string() + " -log " + behind->string(), "-fd", folder.string(),
+        "-scp", opponent->string(), "-sd", folder.string(),
+        "-mg", "1", "-tc", TIME_CONTROL, "-mps", MOVES_PER_CONTROL,
         "-adjudicateDrawMoves", DRAW_AFTER_MOVES,
         "-sgf", pgn.string(), "-debug", "-nameOfDebugFile", debug.string(),
     };
@@ -92,6 +125,11 @@ TEST_F(FolivantUnderXboard, PlaysAWholeGameFromTheBookOnAgainstFairymax)
     // The book's line: 1. e4 and, where the book knows Black's answer, White's second move.
     ASSERT_GE(game.moves.size(), 3U);
     EXPECT_EQ(game.moves[0], "e4");
+    for (const BookReply& answer : BOOK_REPLIES) {
+        if (game.moves[1] == answer.black_san) {
+            EXPECT_EQ(game.moves[2], answer.white_san) << "after 1... " << answer.black_san;
+        }
+    }
     const Replay replay = replay_game(game);
     EXPECT_EQ(replay.error, "");
 
@@ -124,6 +162,10 @@ TEST_F(FolivantUnderXboard, PlaysAWholeGameFromTheBookOnAgainstFairymax)
             << read_file(entry.path());
     }
 }
+
+// Fairymax declares ping, so the interface asks it for a pong while folivant is in book mode.
+INSTANTIATE_TEST_SUITE_P(EitherEngineBehindFolivant, FolivantUnderXboard,
+                         ::testing::Values(XboardMatch{"kestrova", "fairymax"}, XboardMatch{"fairymax", "kestrova"}));
 
 }  // namespace
 }  // namespace folivant_test

@@ -142,26 +142,56 @@ void play_prelude(TextBoard& board, const std::string& prelude)
     }
 }
 
+// The text's code, and on a refusal an untouched board; the squares of `after` as listed.
+void expect_move_text(const MoveTextCase& c)
+{
+    SCOPED_TRACE(std::string(c.fen) + " | " + c.prelude + " | \"" + c.text + "\"");
+    TextBoard board = board_from_fen(c.fen);
+    play_prelude(board, c.prelude);
+    const TextBoard before = board;
+    const TextMoveCode code = apply_move_text(board, c.text);
+    EXPECT_EQ(code, c.expected) << std::hex << code;
+    if (c.expected == TEXT_MOVE_ILLEGAL) {
+        EXPECT_EQ(std::memcmp(&board, &before, sizeof board), 0) << "a refused text changed the board";
+    } else {
+        EXPECT_NE(board.black_to_move, before.black_to_move);
+    }
+    std::istringstream checks(c.after);
+    std::string check;
+    while (checks >> check) {
+        const char expected = check[3] == '_' ? ' ' : check[3];
+        EXPECT_EQ(at(board, check.substr(0, 2).c_str()), expected) << check;
+    }
+}
+
 TEST(MoveTextTest, EachFormFindsItsMoveOrRefusesWithTheBoardUnchanged)
 {
     for (const MoveTextCase& c : CASES) {
-        SCOPED_TRACE(std::string(c.fen) + " | " + c.prelude + " | \"" + c.text + "\"");
-        TextBoard board = board_from_fen(c.fen);
-        play_prelude(board, c.prelude);
-        const TextBoard before = board;
-        const TextMoveCode code = apply_move_text(board, c.text);
-        EXPECT_EQ(code, c.expected) << std::hex << code;
-        if (c.expected == TEXT_MOVE_ILLEGAL) {
-            EXPECT_EQ(std::memcmp(&board, &before, sizeof board), 0) << "a refused text changed the board";
-        } else {
-            EXPECT_NE(board.black_to_move, before.black_to_move);
-        }
-        std::istringstream checks(c.after);
-        std::string check;
-        while (checks >> check) {
-            const char expected = check[3] == '_' ? ' ' : check[3];
-            EXPECT_EQ(at(board, check.substr(0, 2).c_str()), expected) << check;
-        }
+        expect_move_text(c);
+    }
+}
+
+// A damaged book is kept out only by these refusals: book moves as folivant plays them (four
+// characters and a line end) that a piece in the way or a pawn that made no double step forbids,
+// and short texts whose piece is found only by seeing which path is blocked.
+const MoveTextCase BLOCKED_AND_UNEARNED[] = {
+    {START, "", "f1c4\n", TEXT_MOVE_ILLEGAL, "f1=B c4=_"},
+    {START, "", "a1a3\n", TEXT_MOVE_ILLEGAL, ""},
+    {START, "", "d1h5\n", TEXT_MOVE_ILLEGAL, ""},
+    {START, "e2e4", "f8a3\n", TEXT_MOVE_ILLEGAL, ""},
+    {START, "g1f3 d7d5", "f2f4\n", TEXT_MOVE_ILLEGAL, "f2=P f3=N f4=_"},
+    {START, "e2e4 b8c6 d2d4", "c7c5\n", TEXT_MOVE_ILLEGAL, "c7=p"},
+    {START, "e2e4 d7d6 e4e5 d6d5", "e5d6\n", TEXT_MOVE_ILLEGAL, "e5=P d5=p d6=_"},
+    {START, "e2e3 d7d5 g1f3 d5d4 e3e4", "d4e3\n", TEXT_MOVE_ILLEGAL, "d4=p e4=P"},
+    {"R7/7k/8/p7/8/8/8/R3K3 w", "", "Ra6", 0x0705, "a6=R a8=_ a1=R"},
+    {"4k3/8/8/8/8/2N5/1B3B2/4K3 w", "", "Bd4", 0x5133, "d4=B f2=_ b2=B"},
+    {"3Q3k/8/8/8/8/3p4/8/3QK3 w", "", "Qd5", 0x3734, "d5=Q d8=_ d1=Q"},
+};
+
+TEST(MoveTextTest, PiecesInTheWayAndPawnsWithoutADoubleStepDecide)
+{
+    for (const MoveTextCase& c : BLOCKED_AND_UNEARNED) {
+        expect_move_text(c);
     }
 }
 

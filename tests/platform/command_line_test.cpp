@@ -139,13 +139,41 @@ TEST_F(ResolveCommand, MakesANameInTheCurrentFolderAbsolute)
     EXPECT_EQ(resolved.arguments, Words{"go"});
 }
 
-TEST_F(ResolveCommand, CutsAnOverlongCommandLineWithoutOverrunning)
+// The search works on a cut and trimmed copy; the program still gets every byte it was given,
+// and names that end in a letter beyond ASCII are found whole.
+TEST_F(ResolveCommand, KeepsEveryByteOfTheCommandLineAndNamesEndingBeyondAscii)
 {
-    const std::string long_tail(4 * COMMAND_SEARCH_TEXT_SIZE, 'a');
-    const ResolvedCommand resolved = resolve_command((folder / "plain").string() + " " + long_tail);
-    EXPECT_EQ(resolved.program, (folder / "plain").string());
-    ASSERT_EQ(resolved.arguments.size(), 1U);
-    EXPECT_LT(resolved.arguments[0].size(), COMMAND_SEARCH_TEXT_SIZE);
+    fs::create_directories(folder / "eng dir");
+    fs::create_directories(folder / "e");
+    touch(folder / "eng dir" / "probé");
+    touch(folder / "e" / "probé");
+    const std::string alpha = (folder / "engines" / "alpha").string();
+    const std::string long_argument(1501, 'a');
+    const std::string longer_than_the_search(4 * COMMAND_SEARCH_TEXT_SIZE, 'b');
+    struct Case {
+        std::string command;
+        std::string program;
+        Words arguments;
+        std::string folder;
+    };
+    const std::vector<Case> cases = {
+        {alpha + " Łódź", alpha, {"Łódź"}, (folder / "engines").string()},
+        {alpha + " " + long_argument, alpha, {long_argument}, (folder / "engines").string()},
+        {alpha + " x " + longer_than_the_search + " y", alpha, {"x", longer_than_the_search, "y"},
+         (folder / "engines").string()},
+        {(folder / "eng dir" / "probé").string(), (folder / "eng dir" / "probé").string(), {},
+         (folder / "eng dir").string()},
+        {(folder / "eng dir" / "probé").string() + " é", (folder / "eng dir" / "probé").string(), {"é"},
+         (folder / "eng dir").string()},
+        {(folder / "e" / "probé").string(), (folder / "e" / "probé").string(), {}, (folder / "e").string()},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.command.substr(0, 200));
+        const ResolvedCommand resolved = resolve_command(test.command);
+        EXPECT_EQ(resolved.program, test.program);
+        EXPECT_EQ(resolved.arguments, test.arguments);
+        EXPECT_EQ(resolved.folder, test.folder);
+    }
 }
 
 }  // namespace

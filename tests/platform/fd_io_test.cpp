@@ -62,6 +62,18 @@ TEST(ReadLine, SplitsAnOverlongLineAndKeepsALastPieceWithoutLineEnd)
     EXPECT_EQ(pieces, "abcd|efgh|\n|tail|");
 }
 
+// A line begun before the stop is not handed out as if it were whole.
+TEST(ReadLine, AStopEndsTheReadEvenInsideALine)
+{
+    Pipe pipe;
+    StopSignal stop;
+    ASSERT_TRUE(write_all(pipe.write_end.get(), "e2e"));
+    stop.raise();
+    char line[16];
+    std::size_t length = 0;
+    EXPECT_EQ(read_line(pipe.read_end.get(), line, sizeof line, length, stop.descriptor()), ReadResult::STOPPED);
+}
+
 TEST(ReadByte, AStopWakesABlockedReader)
 {
     Pipe pipe;
