@@ -308,7 +308,6 @@ TEST_F(RealWindowTest, PicksBothPathsSetsTheListAndStartsTheCompiler)
                                                            "-o" + (books / "Ruminor.dat").string(), games.string()}));
     EXPECT_EQ(record->descriptors, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(record->own_session);
-    std::this_thread::sleep_for(200ms);
     EXPECT_EQ(read_book(books / "Ruminor.dat").format_mark, 11);
     expect_no_sanitizer_reports();
 }
