@@ -181,6 +181,11 @@ struct FilterSeen {
     bool operator==(const FilterSeen&) const = default;
 };
 
+void PrintTo(const FilterSeen& filter, std::ostream* out)
+{
+    *out << "{\"" << filter.name << "\", pgn " << filter.takes_pgn << ", txt " << filter.takes_txt << "}";
+}
+
 bool filter_takes(GtkFileFilter* filter, const char* name)
 {
     GtkFileFilterInfo info{};
@@ -228,13 +233,19 @@ protected:
 
     fs::path bin() const { return scratch.path() / "bin"; }
 
-    // Shows the dialog until it ends while `script` drives it; the dialog's result.
+    // Shows the dialog until it ends while `script` drives it; the dialog's result (LEFT_OPEN
+    // when the script did not end it).
     std::intptr_t run_dialog(const std::function<void()>& script)
     {
         std::atomic<bool> script_done{false};
         running = true;
         std::thread driver([&] {
             script();
+            // Every script ends the dialog as the person does; what it leaves open is ended.
+            const auto deadline = Clock::now() + SCREEN_DEADLINE;
+            while (running && Clock::now() < deadline) {
+                std::this_thread::sleep_for(20ms);
+            }
             end_what_is_left();
             script_done = true;
         });
