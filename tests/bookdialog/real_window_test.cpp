@@ -32,6 +32,7 @@ constexpr std::int32_t SCREEN_HEIGHT = 1200;
 constexpr const char* DIALOG_TITLE = "^Ruminor: Create Opening Book$";
 constexpr const char* FILE_PICKER_TITLE = "^Tomecraft: Specify the Input PGN File$";
 constexpr const char* FOLDER_PICKER_TITLE = "^Tomecraft: Select the Output Folder \\(for Ruminor\\.dat\\)$";
+constexpr const char* MESSAGE_BOX_TITLE = "^tomecraft$";
 constexpr auto WINDOW_DEADLINE = 60s;
 constexpr auto SETTLE = 700ms;
 // Typing slowly lets the location entry's completion keep up.
@@ -235,11 +236,13 @@ protected:
         return tomecraft->exit_code();
     }
 
-    void expect_no_sanitizer_reports()
+    // No sanitizer reports, and no GTK warning of a widget misused.
+    void expect_clean_run()
     {
         for (const fs::directory_entry& entry : fs::directory_iterator(scratch.path())) {
             EXPECT_NE(entry.path().filename().string().rfind("sanitizer", 0), 0U) << read_file(entry.path());
         }
+        EXPECT_EQ(read_file(log()).find("-CRITICAL"), std::string::npos) << read_file(log());
     }
 
     // The dialog's base units as tomecraft measures them on this display.
@@ -309,10 +312,10 @@ TEST_F(RealWindowTest, PicksBothPathsSetsTheListAndStartsTheCompiler)
     EXPECT_EQ(record->descriptors, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(record->own_session);
     EXPECT_EQ(read_book(books / "Ruminor.dat").format_mark, 11);
-    expect_no_sanitizer_reports();
+    expect_clean_run();
 }
 
-TEST_F(RealWindowTest, AMissingCompilerIsReportedAndTheProgramEndsWithZero)
+TEST_F(RealWindowTest, AMissingCompilerIsReportedInABoxAndTheProgramEndsWithZero)
 {
     const fs::path games = scratch.path() / "games" / "all.pgn";
     fs::create_directories(games.parent_path());
@@ -325,11 +328,19 @@ TEST_F(RealWindowTest, AMissingCompilerIsReportedAndTheProgramEndsWithZero)
     const Geometry dialog = geometry_of(*window);
     pick_both(dialog, games.string(), scratch.path().string());
     click_control_at(dialog, 50, 80, 100, 15);
+    // The message box says it over the dialog; the program ends once it is closed.
+    const std::optional<std::string> box = wait_for_window(MESSAGE_BOX_TITLE);
+    ASSERT_TRUE(box.has_value()) << read_file(log());
+    std::this_thread::sleep_for(SETTLE);
+    snapshot("5-message-box");
+    EXPECT_FALSE(window_gone(DIALOG_TITLE, 0ms)) << "the dialog went before the box was closed";
+    focus(*box);
+    run_xdotool({"key", "Return"});
     EXPECT_EQ(wait_for_exit(), 0);
     EXPECT_NE(read_file(log()).find("tomecraft: cannot start Tomepress.exe: not found in tomecraft's folder or on PATH\n"),
               std::string::npos)
         << read_file(log());
-    expect_no_sanitizer_reports();
+    expect_clean_run();
 }
 
 TEST_F(RealWindowTest, EscapeEndsTheProgramWithoutStartingAnything)
@@ -343,7 +354,7 @@ TEST_F(RealWindowTest, EscapeEndsTheProgramWithoutStartingAnything)
     run_xdotool({"key", "Escape"});
     EXPECT_EQ(wait_for_exit(), 0) << read_file(log());
     EXPECT_FALSE(wait_for_record(bin, SETTLE).has_value());
-    expect_no_sanitizer_reports();
+    expect_clean_run();
 }
 
 // Under a window manager that frames the dialog with a title bar, the dialog stays where it is
@@ -393,7 +404,7 @@ TEST_F(RealWindowTest, UnderAWindowManagerTheDialogStaysInPlace)
     focus(*window);
     run_xdotool({"key", "Escape"});
     EXPECT_EQ(wait_for_exit(), 0) << read_file(log());
-    expect_no_sanitizer_reports();
+    expect_clean_run();
 }
 
 }  // namespace
