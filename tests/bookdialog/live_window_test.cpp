@@ -129,14 +129,14 @@ GtkLabel* label_in(GtkWidget* widget)
     return found;
 }
 
-// The visible top-level window of `type` other than the dialog itself.
+// The top-level window of `type` on the screen, other than the dialog itself.
 GtkWidget* other_window(GType type)
 {
     GtkWidget* found = nullptr;
     GList* windows = gtk_window_list_toplevels();
     for (GList* window = windows; window != nullptr; window = window->next) {
         GtkWidget* widget = GTK_WIDGET(window->data);
-        if (widget != dialog_window() && G_TYPE_CHECK_INSTANCE_TYPE(widget, type) && gtk_widget_get_visible(widget)) {
+        if (widget != dialog_window() && G_TYPE_CHECK_INSTANCE_TYPE(widget, type) && gtk_widget_get_mapped(widget)) {
             found = widget;
         }
     }
@@ -194,21 +194,67 @@ bool filter_takes(GtkFileFilter* filter, const char* name)
     return gtk_file_filter_filter(filter, &info) != FALSE;
 }
 
-// What an open chooser shows: its title, whether the dialog owns it, its filters and the one in use.
-struct ChooserSeen {
+// The title of a window other than the dialog, and whether the dialog owns it.
+struct WindowSeen {
     std::string title;
     bool owned_by_dialog = false;
+};
+
+WindowSeen window_seen(GtkWidget* window)
+{
+    return WindowSeen{gtk_window_get_title(GTK_WINDOW(window)),
+                      GTK_WIDGET(gtk_window_get_transient_for(GTK_WINDOW(window))) == dialog_window()};
+}
+
+// What the open file chooser shows: its window, its filters and the one in use.
+struct ChooserSeen {
+    WindowSeen window;
     std::vector<FilterSeen> filters;
     std::string filter_in_use;
 };
 
-// What an open message box shows.
+std::optional<ChooserSeen> chooser_on_screen()
+{
+    GtkWidget* chooser = other_window(GTK_TYPE_FILE_CHOOSER_DIALOG);
+    if (chooser == nullptr) {
+        return std::nullopt;
+    }
+    ChooserSeen seen{window_seen(chooser), {}, {}};
+    GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(chooser));
+    for (GSList* item = filters; item != nullptr; item = item->next) {
+        GtkFileFilter* filter = GTK_FILE_FILTER(item->data);
+        const char* name = gtk_file_filter_get_name(filter);
+        seen.filters.push_back(FilterSeen{name != nullptr ? name : "", filter_takes(filter, "games.pgn"),
+                                          filter_takes(filter, "games.txt")});
+    }
+    g_slist_free(filters);
+    GtkFileFilter* in_use = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser));
+    if (in_use != nullptr && gtk_file_filter_get_name(in_use) != nullptr) {
+        seen.filter_in_use = gtk_file_filter_get_name(in_use);
+    }
+    return seen;
+}
+
+// What the open message box shows.
 struct BoxSeen {
-    std::string title;
+    WindowSeen window;
     std::string text;
-    bool owned_by_dialog = false;
     bool error = false;
 };
+
+std::optional<BoxSeen> box_on_screen()
+{
+    GtkWidget* box = other_window(GTK_TYPE_MESSAGE_DIALOG);
+    if (box == nullptr) {
+        return std::nullopt;
+    }
+    gchar* text = nullptr;
+    GtkMessageType type = GTK_MESSAGE_OTHER;
+    g_object_get(box, "text", &text, "message-type", &type, nullptr);
+    BoxSeen seen{window_seen(box), text != nullptr ? text : "", type == GTK_MESSAGE_ERROR};
+    g_free(text);
+    return seen;
+}
 
 // The driving of one dialog: the dialog runs on this thread as tomecraft runs it; `script` runs
 // on a second thread, acts through xdotool and reads the screen through on_screen.
@@ -379,56 +425,11 @@ protected:
         });
     }
 
-    std::optional<ChooserSeen> open_chooser()
+    // What `look` reads from a window once it is on the screen.
+    template <typename Look>
+    auto wait_for(Look look) -> decltype(look())
     {
-        return wait_to_see(
-            [] {
-                std::optional<ChooserSeen> seen;
-                GtkWidget* chooser = other_window(GTK_TYPE_FILE_CHOOSER_DIALOG);
-                if (chooser == nullptr || !gtk_widget_get_mapped(chooser)) {
-                    return seen;
-                }
-                seen.emplace();
-                seen->title = gtk_window_get_title(GTK_WINDOW(chooser));
-                seen->owned_by_dialog = GTK_WIDGET(gtk_window_get_transient_for(GTK_WINDOW(chooser))) == dialog_window();
-                GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(chooser));
-                for (GSList* item = filters; item != nullptr; item = item->next) {
-                    GtkFileFilter* filter = GTK_FILE_FILTER(item->data);
-                    const char* name = gtk_file_filter_get_name(filter);
-                    seen->filters.push_back(FilterSeen{name != nullptr ? name : "", filter_takes(filter, "games.pgn"),
-                                                       filter_takes(filter, "games.txt")});
-                }
-                g_slist_free(filters);
-                GtkFileFilter* in_use = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser));
-                if (in_use != nullptr && gtk_file_filter_get_name(in_use) != nullptr) {
-                    seen->filter_in_use = gtk_file_filter_get_name(in_use);
-                }
-                return seen;
-            },
-            [](const std::optional<ChooserSeen>& seen) { return seen.has_value(); });
-    }
-
-    std::optional<BoxSeen> open_box()
-    {
-        return wait_to_see(
-            [] {
-                std::optional<BoxSeen> seen;
-                GtkWidget* box = other_window(GTK_TYPE_MESSAGE_DIALOG);
-                if (box == nullptr || !gtk_widget_get_mapped(box)) {
-                    return seen;
-                }
-                seen.emplace();
-                seen->title = gtk_window_get_title(GTK_WINDOW(box));
-                gchar* text = nullptr;
-                GtkMessageType type = GTK_MESSAGE_OTHER;
-                g_object_get(box, "text", &text, "message-type", &type, nullptr);
-                seen->text = text != nullptr ? text : "";
-                g_free(text);
-                seen->error = type == GTK_MESSAGE_ERROR;
-                seen->owned_by_dialog = GTK_WIDGET(gtk_window_get_transient_for(GTK_WINDOW(box))) == dialog_window();
-                return seen;
-            },
-            [](const std::optional<BoxSeen>& seen) { return seen.has_value(); });
+        return wait_to_see(look, [](const auto& seen) { return seen.has_value(); });
     }
 
     bool window_closed(GType type)
@@ -529,10 +530,10 @@ TEST_F(LiveDialogTest, TheWindowShowsWhatTheDialogHolds)
         EXPECT_EQ(on_screen([] { return label_text(OUTPUT_FOLDER_LABEL_ID); }), "");
 
         click(SELECT_PGN_BUTTON_ID);
-        const std::optional<ChooserSeen> chooser = open_chooser();
+        const std::optional<ChooserSeen> chooser = wait_for(chooser_on_screen);
         ASSERT_TRUE(chooser.has_value());
-        EXPECT_EQ(chooser->title, "Tomecraft: Specify the Input PGN File");
-        EXPECT_TRUE(chooser->owned_by_dialog);
+        EXPECT_EQ(chooser->window.title, "Tomecraft: Specify the Input PGN File");
+        EXPECT_TRUE(chooser->window.owned_by_dialog);
         EXPECT_EQ(chooser->filters, (std::vector<FilterSeen>{{"PGN file (*.pgn)", true, false}}));
         EXPECT_EQ(chooser->filter_in_use, "PGN file (*.pgn)");
         press_keys(xid_on_screen(FILE_PICKER_TITLE), "Escape");
@@ -572,11 +573,11 @@ TEST_F(LiveDialogTest, FailuresAreShownInAMessageBoxOverTheDialog)
         answer_pickers_with({too_long, games.string(), scratch.path().string()});
         click(SELECT_FOLDER_BUTTON_ID);
         const std::string refused = "tomecraft: cannot use " + too_long + ": the path is longer than 259 bytes";
-        std::optional<BoxSeen> box = open_box();
+        std::optional<BoxSeen> box = wait_for(box_on_screen);
         ASSERT_TRUE(box.has_value());
         EXPECT_EQ(box->text, refused);
-        EXPECT_EQ(box->title, "tomecraft");
-        EXPECT_TRUE(box->owned_by_dialog);
+        EXPECT_EQ(box->window.title, "tomecraft");
+        EXPECT_TRUE(box->window.owned_by_dialog);
         EXPECT_TRUE(box->error);
         close_box();
         EXPECT_EQ(on_screen([] { return label_text(OUTPUT_FOLDER_LABEL_ID); }), "");
@@ -585,10 +586,10 @@ TEST_F(LiveDialogTest, FailuresAreShownInAMessageBoxOverTheDialog)
         click(SELECT_FOLDER_BUTTON_ID);
         EXPECT_TRUE(wait_for_enabled(CREATE_BUTTON_ID));
         click(CREATE_BUTTON_ID);
-        box = open_box();
+        box = wait_for(box_on_screen);
         ASSERT_TRUE(box.has_value());
         EXPECT_EQ(box->text, "tomecraft: cannot start Tomepress.exe: not found in tomecraft's folder or on PATH");
-        EXPECT_TRUE(box->owned_by_dialog);
+        EXPECT_TRUE(box->window.owned_by_dialog);
         close_box();
     });
     const std::string errors = ::testing::internal::GetCapturedStderr();
