@@ -6,7 +6,9 @@
 
 namespace {
 
-constexpr const char* BOX_CAPTION = "tomecraft";
+// Titled like the pickers, and unlike GTK's untitled helper windows, which the window system
+// knows by the program's name.
+constexpr const char* BOX_CAPTION = "Tomecraft: Error";
 
 }  // namespace
 

@@ -39,7 +39,7 @@ constexpr std::intptr_t LEFT_OPEN = 99;  // the test had to end the dialog itsel
 constexpr std::int32_t NO_CONTROL = 0;
 constexpr const char* DIALOG_TITLE = "^Ruminor: Create Opening Book$";
 constexpr const char* FILE_PICKER_TITLE = "^Tomecraft: Specify the Input PGN File$";
-constexpr const char* BOX_TITLE = "^tomecraft$";
+constexpr const char* BOX_TITLE = "^Tomecraft: Error$";
 
 // One X server, home and GTK for the whole test program: GTK opens its display only once.
 struct LiveScreen {
@@ -576,7 +576,7 @@ TEST_F(LiveDialogTest, FailuresAreShownInAMessageBoxOverTheDialog)
         std::optional<BoxSeen> box = wait_for(box_on_screen);
         ASSERT_TRUE(box.has_value());
         EXPECT_EQ(box->text, refused);
-        EXPECT_EQ(box->window.title, "tomecraft");
+        EXPECT_EQ(box->window.title, "Tomecraft: Error");
         EXPECT_TRUE(box->window.owned_by_dialog);
         EXPECT_TRUE(box->error);
         close_box();

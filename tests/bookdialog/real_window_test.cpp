@@ -32,7 +32,7 @@ constexpr std::int32_t SCREEN_HEIGHT = 1200;
 constexpr const char* DIALOG_TITLE = "^Ruminor: Create Opening Book$";
 constexpr const char* FILE_PICKER_TITLE = "^Tomecraft: Specify the Input PGN File$";
 constexpr const char* FOLDER_PICKER_TITLE = "^Tomecraft: Select the Output Folder \\(for Ruminor\\.dat\\)$";
-constexpr const char* MESSAGE_BOX_TITLE = "^tomecraft$";
+constexpr const char* MESSAGE_BOX_TITLE = "^Tomecraft: Error$";
 constexpr auto WINDOW_DEADLINE = 60s;
 constexpr auto SETTLE = 700ms;
 // Typing slowly lets the location entry's completion keep up.
@@ -197,6 +197,19 @@ protected:
         return window_gone(pattern, 1500ms);
     }
 
+    // Types `path` into the picker's location and confirms it until the picker closes, typing it
+    // again while it stays open: under load the location's completion list may take keys.
+    bool choose_in_picker(const std::string& window, const std::string& pattern, const std::string& path)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            type_location(window, path);
+            if (confirm_until_closed(window, pattern)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void snapshot(const std::string& step)
     {
         ChildProcess shot(import->string(), {"-window", "root", (scratch.path() / (step + ".png")).string()});
@@ -213,15 +226,13 @@ protected:
         std::this_thread::sleep_for(SETTLE);
         snapshot("2-missing-file-typed");
         EXPECT_FALSE(window_gone(FILE_PICKER_TITLE, 0ms)) << "the picker took a missing file";
-        type_location(*file_picker, pgn);
-        ASSERT_TRUE(confirm_until_closed(*file_picker, FILE_PICKER_TITLE));
+        ASSERT_TRUE(choose_in_picker(*file_picker, FILE_PICKER_TITLE, pgn));
         snapshot("3-file-picked");
 
         click_control_at(dialog, 5, 25, 100, 15);
         const std::optional<std::string> folder_picker = wait_for_window(FOLDER_PICKER_TITLE);
         ASSERT_TRUE(folder_picker.has_value());
-        type_location(*folder_picker, folder);
-        ASSERT_TRUE(confirm_until_closed(*folder_picker, FOLDER_PICKER_TITLE));
+        ASSERT_TRUE(choose_in_picker(*folder_picker, FOLDER_PICKER_TITLE, folder));
         snapshot("4-folder-picked");
     }
 
