@@ -1,11 +1,13 @@
 #include "bookdialog/book_dialog.h"
 
+#include <optional>
 #include <string>
 
 #include "bookdialog/book_dialog_state.h"
 #include "bookdialog/book_dialog_template.h"
 #include "bookdialog/book_pickers.h"
 #include "bookdialog/compiler_start.h"
+#include "bookdialog/failure_report.h"
 #include "platform/dialog/dialog_box.h"
 #include "platform/dialog/dialog_record.h"
 
@@ -89,7 +91,11 @@ std::intptr_t create_book(Window* dialog)
 {
     const auto plies =
         static_cast<std::int32_t>(send_dlg_item_message(dialog, PLY_LIMIT_LIST_ID, CB_GETCURSEL, 0, 0) + 1);
-    start_compiler(compiler_arguments(plies, output_folder.data(), pgn_path.data()));
+    // A compiler that cannot be started is told to the person; the dialog then ends as usual.
+    if (const std::optional<std::string> failure =
+            start_compiler(compiler_arguments(plies, output_folder.data(), pgn_path.data()))) {
+        report_failure(dialog, *failure);
+    }
     end_dialog(dialog, CREATED);
     return MESSAGE_HANDLED;
 }

@@ -1,6 +1,5 @@
 #include "bookdialog/compiler_start.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "platform/detached_process.h"
@@ -25,9 +24,9 @@ std::vector<std::string> compiler_folders()
     return folders;
 }
 
-void report_not_started(const std::string& program, const std::string& reason)
+std::string not_started(const std::string& program, const std::string& reason)
 {
-    std::fprintf(stderr, "tomecraft: cannot start %s: %s\n", program.c_str(), reason.c_str());
+    return "tomecraft: cannot start " + program + ": " + reason;
 }
 
 }  // namespace
@@ -39,16 +38,19 @@ std::vector<std::string> compiler_arguments(std::int32_t plies, const std::strin
     return {COMPILER_NAME, "-" + std::to_string(plies), "-o" + folder + "/" + BOOK_FILE_NAME, pgn_file};
 }
 
-void start_compiler(const std::vector<std::string>& arguments)
+std::optional<std::string> start_compiler(const std::vector<std::string>& arguments)
 {
-    const std::optional<std::string> program =
-        find_executable(compiler_folders(), {COMPILER_NAME, COMPILER_NAME_WITHOUT_SUFFIX});
+    const std::optional<FoundProgram> program =
+        find_program_file(compiler_folders(), {COMPILER_NAME, COMPILER_NAME_WITHOUT_SUFFIX});
     if (!program) {
-        report_not_started(COMPILER_NAME, "not found in tomecraft's folder or on PATH");
-        return;
+        return not_started(COMPILER_NAME, "not found in tomecraft's folder or on PATH");
     }
-    const DetachedStart start = start_detached(*program, arguments);
+    if (!program->problem.empty()) {
+        return not_started(program->path, program->problem);
+    }
+    const DetachedStart start = start_detached(program->path, arguments);
     if (!start.started) {
-        report_not_started(*program, start.reason);
+        return not_started(program->path, start.reason);
     }
+    return std::nullopt;
 }

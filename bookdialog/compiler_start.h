@@ -2,6 +2,7 @@
 // Starting the book compiler Tomepress with the ply limit, the output folder and the PGN file.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,6 @@ std::vector<std::string> compiler_arguments(std::int32_t plies, const std::strin
                                             const std::string& pgn_file);
 
 // Starts the compiler found as "Tomepress.exe" or "Tomepress" in this program's folder or on
-// PATH (never in the current folder), without waiting for it. When it cannot be started one
-// line on standard error names the program and the reason.
-void start_compiler(const std::vector<std::string>& arguments);
+// PATH (never in the current folder), without waiting for it. Nothing when it started; when it
+// cannot be started, the line that says so, naming the file found (if any) and the reason.
+std::optional<std::string> start_compiler(const std::vector<std::string>& arguments);

@@ -91,9 +91,70 @@ void on_list_changed(GtkComboBox* combo, gpointer data)
     }
 }
 
+bool takes_tab_stop(const Window& control)
+{
+    return (control.style & WS_TABSTOP) != 0 && control.enabled && control.visible;
+}
+
+// The binding whose widget holds the keyboard focus; nothing when no control has it.
+std::optional<std::size_t> focused_binding(const View& view)
+{
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(view.window));
+    for (std::size_t index = 0; index < view.bindings.size(); ++index) {
+        GtkWidget* widget = view.bindings[index]->widget;
+        if (focus != nullptr && (focus == widget || gtk_widget_is_ancestor(focus, widget))) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+// Focuses the first control after (or before) binding `from` that has the tab-stop style and
+// can take the focus now, in the template's order and round the end; the others are passed over.
+void focus_tab_stop_after(View& view, std::size_t from, bool backwards)
+{
+    const std::size_t count = view.bindings.size();
+    std::size_t index = from;
+    for (std::size_t step = 0; step < count; ++step) {
+        index = backwards ? (index + count - 1) % count : (index + 1) % count;
+        if (takes_tab_stop(*view.bindings[index]->control)) {
+            gtk_widget_grab_focus(view.bindings[index]->widget);
+            return;
+        }
+    }
+}
+
+// The first tab stop: where the focus starts when the initialisation returned TRUE.
+void focus_first_tab_stop(View& view)
+{
+    if (!view.bindings.empty()) {
+        focus_tab_stop_after(view, view.bindings.size() - 1, false);
+    }
+}
+
+// Tab and Shift+Tab.
+void move_to_tab_stop(View& view, bool backwards)
+{
+    if (const std::optional<std::size_t> current = focused_binding(view)) {
+        focus_tab_stop_after(view, *current, backwards);
+    } else if (!view.bindings.empty()) {
+        focus_tab_stop_after(view, backwards ? 0 : view.bindings.size() - 1, backwards);
+    }
+}
+
+bool is_tab(const GdkEventKey& event)
+{
+    return event.keyval == GDK_KEY_Tab || event.keyval == GDK_KEY_KP_Tab || event.keyval == GDK_KEY_ISO_Left_Tab;
+}
+
 gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer data)
 {
     auto* view = static_cast<View*>(data);
+    if (is_tab(*event)) {
+        const bool shifted = (event->state & GDK_SHIFT_MASK) != 0 || event->keyval == GDK_KEY_ISO_Left_Tab;
+        move_to_tab_stop(*view, shifted);
+        return TRUE;
+    }
     if (event->keyval != GDK_KEY_Escape) {
         return FALSE;
     }
@@ -141,10 +202,18 @@ GtkWidget* make_static_text(Binding& binding)
     gtk_label_set_yalign(GTK_LABEL(label), 0.0F);
     gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
     gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
+    // A text broken inside a word is shown with its own characters only: no added hyphen.
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+    gtk_label_set_attributes(GTK_LABEL(label), attributes);
+    pango_attr_list_unref(attributes);
     // The frame clips what does not fit the rectangle, as a static control does.
     GtkWidget* frame = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(frame), GTK_POLICY_EXTERNAL, GTK_POLICY_EXTERNAL);
     gtk_container_add(GTK_CONTAINER(frame), label);
+    // A static text never takes the focus, nor does the frame around it.
+    gtk_widget_set_can_focus(frame, FALSE);
+    gtk_widget_set_can_focus(gtk_bin_get_child(GTK_BIN(frame)), FALSE);
     binding.content = label;
     return frame;
 }
@@ -270,7 +339,15 @@ void after_message(View& view)
 
 bool open_display()
 {
-    static const bool opened = gtk_init_check(nullptr, nullptr) != FALSE;
+    static const bool opened = [] {
+        if (gtk_init_check(nullptr, nullptr) == FALSE) {
+            return false;
+        }
+        // Nothing slides in: keys typed while the file chooser's location bar was still sliding
+        // in reached an entry not yet on the screen (GTK then warns and drops them).
+        g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+        return true;
+    }();
     return opened;
 }
 
@@ -311,12 +388,15 @@ std::intptr_t dialog_box_indirect_param(std::span<const std::uint8_t> template_b
     View view;
     view.dialog = dialog.get();
     build_view(view, *parsed);
-    send_message(dialog.get(), WM_INITDIALOG, 0, init_param);
+    const bool focus_first = send_message(dialog.get(), WM_INITDIALOG, 0, init_param) != MESSAGE_NOT_HANDLED;
     gtk_widget_show_all(gtk_bin_get_child(GTK_BIN(view.window)));
     if ((dialog->style & WS_VISIBLE) != 0) {
         dialog->visible = true;
     }
     after_message(view);
+    if (focus_first) {
+        focus_first_tab_stop(view);
+    }
     while (!dialog->ended) {
         gtk_main_iteration();
     }

@@ -69,7 +69,11 @@ bool get_open_file_name(OpenFileName& request)
         if (question.must_exist && !is_existing_file(*answer->path)) {
             continue;
         }
-        return copy_whole(*answer->path, request.file, request.max_file);
+        if (!copy_whole(*answer->path, request.file, request.max_file)) {
+            request.too_long = *answer->path;
+            return false;
+        }
+        return true;
     }
 }
 

@@ -26,11 +26,12 @@ struct OpenFileName {
     std::size_t max_file = 0;    // bytes at `file`
     const char* title = nullptr;
     std::uint32_t flags = 0;
+    std::string too_long;        // set when the chosen path did not fit `max_file`: that path
 };
 
 // Shows the file picker. True when a file was chosen and its path, with its terminating zero,
 // fits `max_file` bytes: then it is in `file`. False when cancelled or the path does not fit (it
-// is never cut); `file` is then unchanged. With OFN_FILEMUSTEXIST a name of a missing file is not
+// is never cut, and is left in `too_long`); `file` is then unchanged. With OFN_FILEMUSTEXIST a name of a missing file is not
 // an answer: the picker asks again.
 bool get_open_file_name(OpenFileName& request);
 

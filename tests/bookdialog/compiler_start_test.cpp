@@ -48,9 +48,10 @@ TEST_F(CompilerStartTest, FirstDefaultAndLastEntriesGiveTheirPlyLimits)
     const std::string games = make_pgn("all.pgn");
     const fs::path books = scratch.path() / "books";
     fs::create_directories(books);
+    // Placed once: copying over the program while a run of it still ends would fail.
+    place_fake_compiler(bin());
     for (const auto& [entry, plies] : entries) {
         SCOPED_TRACE(plies);
-        place_fake_compiler(bin());
         fs::remove(bin() / "Tomepress.record");
         fs::remove(books / "Ruminor.dat");
         dialog = create_dialog(book_dialog_template(), get_desktop_window(), book_dialog_proc, TEST_UNITS);
@@ -128,14 +129,27 @@ TEST_F(CompilerStartTest, ACompilerPlantedInTheCurrentFolderDoesNotRun)
     EXPECT_FALSE(wait_for_record(planted, 500ms).has_value());
 }
 
+// A compiler file that is there but cannot run is named, with what is wrong with it.
 TEST_F(CompilerStartTest, AFileThatCannotRunIsReportedWithTheReason)
 {
+    const struct {
+        const char* content;
+        fs::perms permissions;
+        const char* reason;
+    } cases[] = {
+        {"no program\n", fs::perms::owner_all, "Exec format error"},
+        {"#!/bin/sh\n", fs::perms::owner_read | fs::perms::owner_write, "Permission denied"},
+    };
     fs::create_directories(bin());
     const fs::path program = bin() / "Tomepress.exe";
-    std::ofstream(program) << "no program\n";
-    fs::permissions(program, fs::perms::owner_all);
-    const std::string errors = create_capturing_errors(make_pgn("all.pgn"), scratch.path().string());
-    EXPECT_EQ(errors, "tomecraft: cannot start " + program.string() + ": Exec format error\n");
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.reason);
+        std::ofstream(program) << test.content;
+        fs::permissions(program, test.permissions);
+        dialog = create_dialog(book_dialog_template(), get_desktop_window(), book_dialog_proc, TEST_UNITS);
+        const std::string errors = create_capturing_errors(make_pgn("all.pgn"), scratch.path().string());
+        EXPECT_EQ(errors, "tomecraft: cannot start " + program.string() + ": " + test.reason + "\n");
+    }
 }
 
 TEST_F(CompilerStartTest, AFailingCompilerWritesNoBookAndTheDialogEndsAsUsual)
@@ -144,7 +158,6 @@ TEST_F(CompilerStartTest, AFailingCompilerWritesNoBookAndTheDialogEndsAsUsual)
     const std::string errors = create_capturing_errors(make_pgn("all.pgn"), scratch.path().string());
     EXPECT_EQ(errors, "");
     ASSERT_TRUE(wait_for_record(bin()).has_value());
-    std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(fs::exists(scratch.path() / "Ruminor.dat"));
 }
 

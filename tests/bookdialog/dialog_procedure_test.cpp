@@ -135,7 +135,7 @@ std::string pgn_of_length(const fs::path& scratch, std::size_t length)
 }
 
 // The pickers' buffers hold 259 characters and the terminating zero: longer paths are refused
-// whole, never cut.
+// whole, never cut, and each refusal is said on standard error.
 TEST_F(BookDialogTest, PathsUpToTheBufferAreTakenLongerOnesRefused)
 {
     initialise();
@@ -148,12 +148,22 @@ TEST_F(BookDialogTest, PathsUpToTheBufferAreTakenLongerOnesRefused)
     EXPECT_STREQ(pgn_path.data(), longest_pgn.c_str());
     EXPECT_STREQ(output_folder.data(), longest_folder.c_str());
 
-    answer_path(pgn_of_length(scratch.path(), 260));
+    const std::string long_pgn = pgn_of_length(scratch.path(), 260);
+    const std::string long_folder = "/" + std::string(259, 'g');
+    const std::string longer_folder = "/" + std::string(5000, 'h');
+    ::testing::internal::CaptureStderr();
+    answer_path(long_pgn);
     click(SELECT_PGN_BUTTON_ID);
-    answer_path("/" + std::string(259, 'g'));
+    answer_path(long_folder);
     click(SELECT_FOLDER_BUTTON_ID);
-    answer_path("/" + std::string(5000, 'h'));
+    answer_path(longer_folder);
     click(SELECT_FOLDER_BUTTON_ID);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    std::string expected;
+    for (const std::string& path : {long_pgn, long_folder, longer_folder}) {
+        expected += "tomecraft: cannot use " + path + ": the path is longer than 259 bytes\n";
+    }
+    EXPECT_EQ(errors, expected);
     EXPECT_STREQ(pgn_path.data(), longest_pgn.c_str());
     EXPECT_STREQ(output_folder.data(), longest_folder.c_str());
     EXPECT_EQ(text_of(PGN_PATH_LABEL_ID), longest_pgn);

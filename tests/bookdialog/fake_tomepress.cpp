@@ -1,7 +1,7 @@
-// A stand-in for the book compiler Tomepress. It writes what it was started with into
-// "Tomepress.record" in its own folder (its arguments, its open descriptors, whether it leads a
-// session of its own) and then a one-move book, the first move e2e4, at the path of its "-o"
-// argument. With a file "fail-mode" in its folder it writes no book and exits with 1.
+// A stand-in for the book compiler Tomepress. It writes a one-move book, the first move e2e4, at
+// the path of its "-o" argument, and then what it was started with into "Tomepress.record" in
+// its own folder (its arguments, its open descriptors, whether it leads a session of its own).
+// With a file "fail-mode" in its folder it writes no book and exits with 1.
 
 #include <dirent.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,15 +62,35 @@ bool write_book(const std::string& path)
     return static_cast<bool>(out);
 }
 
+// The book's path from the "-o" argument; empty when there is none.
+std::string book_path(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("-o", 0) == 0) {
+            return argument.substr(2);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const std::vector<int> descriptors = open_descriptors();
+    const bool own_session = getsid(0) == getpid();
     const std::optional<std::string> folder = own_folder();
     if (!folder) {
         return 2;
     }
+    int status = 1;
+    if (!fs::exists(fs::path(*folder) / "fail-mode")) {
+        const std::string book = book_path(argc, argv);
+        status = !book.empty() && write_book(book) ? 0 : 1;
+    }
+    // The record comes last and is renamed when whole: once a reader sees it, this run has
+    // written everything it will write.
     const fs::path record = fs::path(*folder) / "Tomepress.record";
     {
         std::ofstream out(record.string() + ".part");
@@ -79,18 +100,8 @@ int main(int argc, char** argv)
         for (const int descriptor : descriptors) {
             out << "fd " << descriptor << "\n";
         }
-        out << "own-session " << (getsid(0) == getpid() ? "yes" : "no") << "\n";
+        out << "own-session " << (own_session ? "yes" : "no") << "\n";
     }
-    // Renamed when whole, so a reader never sees half a record.
     fs::rename(record.string() + ".part", record);
-    if (fs::exists(fs::path(*folder) / "fail-mode")) {
-        return 1;
-    }
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument.rfind("-o", 0) == 0) {
-            return write_book(argument.substr(2)) ? 0 : 1;
-        }
-    }
-    return 1;
+    return status;
 }

@@ -32,6 +32,7 @@ constexpr std::int32_t SCREEN_HEIGHT = 1200;
 constexpr const char* DIALOG_TITLE = "^Ruminor: Create Opening Book$";
 constexpr const char* FILE_PICKER_TITLE = "^Tomecraft: Specify the Input PGN File$";
 constexpr const char* FOLDER_PICKER_TITLE = "^Tomecraft: Select the Output Folder \\(for Ruminor\\.dat\\)$";
+constexpr const char* MESSAGE_BOX_TITLE = "^Tomecraft: Error$";
 constexpr auto WINDOW_DEADLINE = 60s;
 constexpr auto SETTLE = 700ms;
 // Typing slowly lets the location entry's completion keep up.
@@ -196,6 +197,19 @@ protected:
         return window_gone(pattern, 1500ms);
     }
 
+    // Types `path` into the picker's location and confirms it until the picker closes, typing it
+    // again while it stays open: under load the location's completion list may take keys.
+    bool choose_in_picker(const std::string& window, const std::string& pattern, const std::string& path)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            type_location(window, path);
+            if (confirm_until_closed(window, pattern)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void snapshot(const std::string& step)
     {
         ChildProcess shot(import->string(), {"-window", "root", (scratch.path() / (step + ".png")).string()});
@@ -212,15 +226,13 @@ protected:
         std::this_thread::sleep_for(SETTLE);
         snapshot("2-missing-file-typed");
         EXPECT_FALSE(window_gone(FILE_PICKER_TITLE, 0ms)) << "the picker took a missing file";
-        type_location(*file_picker, pgn);
-        ASSERT_TRUE(confirm_until_closed(*file_picker, FILE_PICKER_TITLE));
+        ASSERT_TRUE(choose_in_picker(*file_picker, FILE_PICKER_TITLE, pgn));
         snapshot("3-file-picked");
 
         click_control_at(dialog, 5, 25, 100, 15);
         const std::optional<std::string> folder_picker = wait_for_window(FOLDER_PICKER_TITLE);
         ASSERT_TRUE(folder_picker.has_value());
-        type_location(*folder_picker, folder);
-        ASSERT_TRUE(confirm_until_closed(*folder_picker, FOLDER_PICKER_TITLE));
+        ASSERT_TRUE(choose_in_picker(*folder_picker, FOLDER_PICKER_TITLE, folder));
         snapshot("4-folder-picked");
     }
 
@@ -235,11 +247,13 @@ protected:
         return tomecraft->exit_code();
     }
 
-    void expect_no_sanitizer_reports()
+    // No sanitizer reports, and no GTK warning of a widget misused.
+    void expect_clean_run()
     {
         for (const fs::directory_entry& entry : fs::directory_iterator(scratch.path())) {
             EXPECT_NE(entry.path().filename().string().rfind("sanitizer", 0), 0U) << read_file(entry.path());
         }
+        EXPECT_EQ(read_file(log()).find("-CRITICAL"), std::string::npos) << read_file(log());
     }
 
     // The dialog's base units as tomecraft measures them on this display.
@@ -308,12 +322,11 @@ TEST_F(RealWindowTest, PicksBothPathsSetsTheListAndStartsTheCompiler)
                                                            "-o" + (books / "Ruminor.dat").string(), games.string()}));
     EXPECT_EQ(record->descriptors, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(record->own_session);
-    std::this_thread::sleep_for(200ms);
     EXPECT_EQ(read_book(books / "Ruminor.dat").format_mark, 11);
-    expect_no_sanitizer_reports();
+    expect_clean_run();
 }
 
-TEST_F(RealWindowTest, AMissingCompilerIsReportedAndTheProgramEndsWithZero)
+TEST_F(RealWindowTest, AMissingCompilerIsReportedInABoxAndTheProgramEndsWithZero)
 {
     const fs::path games = scratch.path() / "games" / "all.pgn";
     fs::create_directories(games.parent_path());
@@ -326,11 +339,19 @@ TEST_F(RealWindowTest, AMissingCompilerIsReportedAndTheProgramEndsWithZero)
     const Geometry dialog = geometry_of(*window);
     pick_both(dialog, games.string(), scratch.path().string());
     click_control_at(dialog, 50, 80, 100, 15);
+    // The message box says it over the dialog; the program ends once it is closed.
+    const std::optional<std::string> box = wait_for_window(MESSAGE_BOX_TITLE);
+    ASSERT_TRUE(box.has_value()) << read_file(log());
+    std::this_thread::sleep_for(SETTLE);
+    snapshot("5-message-box");
+    EXPECT_FALSE(window_gone(DIALOG_TITLE, 0ms)) << "the dialog went before the box was closed";
+    focus(*box);
+    run_xdotool({"key", "Return"});
     EXPECT_EQ(wait_for_exit(), 0);
     EXPECT_NE(read_file(log()).find("tomecraft: cannot start Tomepress.exe: not found in tomecraft's folder or on PATH\n"),
               std::string::npos)
         << read_file(log());
-    expect_no_sanitizer_reports();
+    expect_clean_run();
 }
 
 TEST_F(RealWindowTest, EscapeEndsTheProgramWithoutStartingAnything)
@@ -344,7 +365,7 @@ TEST_F(RealWindowTest, EscapeEndsTheProgramWithoutStartingAnything)
     run_xdotool({"key", "Escape"});
     EXPECT_EQ(wait_for_exit(), 0) << read_file(log());
     EXPECT_FALSE(wait_for_record(bin, SETTLE).has_value());
-    expect_no_sanitizer_reports();
+    expect_clean_run();
 }
 
 // Under a window manager that frames the dialog with a title bar, the dialog stays where it is
@@ -394,7 +415,7 @@ TEST_F(RealWindowTest, UnderAWindowManagerTheDialogStaysInPlace)
     focus(*window);
     run_xdotool({"key", "Escape"});
     EXPECT_EQ(wait_for_exit(), 0) << read_file(log());
-    expect_no_sanitizer_reports();
+    expect_clean_run();
 }
 
 }  // namespace
