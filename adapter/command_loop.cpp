@@ -196,6 +196,13 @@ Flow handle_line()
     return Flow::GO_ON;
 }
 
+// True once folivant is asked to end: lines still waiting in its input are not handled then.
+bool end_requested()
+{
+    const std::array<int, 1> request{termination_signals.get()};
+    return wait_for_any(request, 0) == 0;
+}
+
 void shut_down()
 {
     engine_link.alive = false;
@@ -219,8 +226,8 @@ void run_command_loop()
 {
     start_new_game();
     // A termination signal ends the loop as the end of input does.
-    while (read_line(STANDARD_INPUT, input_line, COMMAND_LINE_SIZE, input_line_length, termination_signals.get()) ==
-           ReadResult::DATA) {
+    while (!end_requested() && read_line(STANDARD_INPUT, input_line, COMMAND_LINE_SIZE, input_line_length,
+                                         termination_signals.get()) == ReadResult::DATA) {
         if (handle_line() == Flow::END) {
             break;
         }

@@ -1,12 +1,16 @@
 #include "adapter/engine_link.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "adapter/remote_engine.h"
 #include "platform/command_line.h"
 #include "platform/tcp.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Joins a thread that was told to stop, once it has said it ended; a thread that does not end in
 // time is left to the process exit rather than waited for without bound.
@@ -23,10 +27,20 @@ void join_stopped_thread(std::thread& thread, const StopSignal& ended)
     }
 }
 
-bool child_has_ended(const EngineLink& link)
+int milliseconds_left(Clock::time_point deadline)
 {
-    const std::array<int, 1> watched{link.process_handle.exit_descriptor()};
-    return link.process_handle.valid() && watched[0] >= 0 && wait_for_any(watched, 0) == 0;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+}
+
+// Waits, until `deadline` at most, for the engine-output thread to read the engine's output to
+// its end (the engine ended or closed it) and pass it on.
+void wait_for_last_engine_lines(const EngineLink& link, Clock::time_point deadline)
+{
+    if (link.output_thread.joinable()) {
+        const std::array<int, 1> watched{link.output_ended.descriptor()};
+        wait_for_any(watched, milliseconds_left(deadline));
+    }
 }
 
 }  // namespace
@@ -82,42 +96,38 @@ void send_to_engine(EngineLink& link, std::string_view text)
         return;
     }
     if (link.is_remote) {
-        tcp_send_text(link.socket.get(), text);
+        tcp_send_text(link.socket.get(), text, link.end_request);
     } else {
-        write_all(link.to_engine.get(), text);
+        write_all(link.to_engine.get(), text, link.end_request);
     }
-}
-
-void finish_engine_output(EngineLink& link)
-{
-    if (!link.output_thread.joinable()) {
-        return;
-    }
-    const std::array<int, 1> watched{link.output_ended.descriptor()};
-    wait_for_any(watched, ENGINE_EXIT_WAIT_MS);
 }
 
 void close_engine_link(EngineLink& link)
 {
     link.alive = false;
-    if (child_has_ended(link)) {
-        finish_engine_output(link);
-    }
-    link.stop.raise();
+    link.input_stop.raise();
     join_stopped_thread(link.input_thread, link.input_ended);
+    const Clock::time_point grace_end = Clock::now() + std::chrono::milliseconds(ENGINE_EXIT_WAIT_MS);
+    // Closing its input is the end of the game for a child engine. Many write a last word then
+    // (statistics, a goodbye), and a closed output would kill them with SIGPIPE at that write.
+    link.to_engine.reset();
+    if (link.process_handle.valid()) {
+        wait_for_last_engine_lines(link, grace_end);
+    }
+    link.output_stop.raise();
     join_stopped_thread(link.output_thread, link.output_ended);
     // Only now that no thread reads it may the socket go.
     shutdown_and_close(link.socket);
-    // Closing its input is the end of the game for a child engine.
-    link.to_engine.reset();
     link.from_engine.reset();
-    if (link.process_handle.valid() && !link.process_handle.wait_for_exit(ENGINE_EXIT_WAIT_MS)) {
+    link.interface_write_stop.reset();
+    if (link.process_handle.valid() && !link.process_handle.wait_for_exit(milliseconds_left(grace_end))) {
         link.process_handle.kill_and_reap();
     }
     link.is_remote = false;
     link.winsock_started = false;
     link.new_seen = false;
-    link.stop.clear();
+    link.input_stop.clear();
+    link.output_stop.clear();
     link.output_ended.clear();
     link.input_ended.clear();
 }

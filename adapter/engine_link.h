@@ -18,9 +18,9 @@ constexpr int ENGINE_EXIT_WAIT_MS = 3000;
 // How long the close waits for a relay thread that was told to stop.
 constexpr int RELAY_JOIN_WAIT_MS = 2000;
 
-// One per run, owned by main. A relay thread blocked in a read is woken through `stop`; the
-// threads raise their `*_ended` signals as they end, so that engine mode and the close can wait
-// for them together with the child.
+// One per run, owned by main. A relay thread blocked in a read or a write is woken through its
+// stop; the threads raise their `*_ended` signals as they end, so that engine mode and the close
+// can wait for them together with the child.
 struct EngineLink {
     ProcessHandle process_handle;  // the child engine; none for a remote engine
     UniqueFd to_engine;            // write end of the engine's input pipe
@@ -32,11 +32,15 @@ struct EngineLink {
     bool winsock_started = false;  // kept for the link's shape; sockets need no library start here
     std::atomic<bool> new_seen{false};
     std::atomic<bool> alive{false};
-    int end_request = NO_STOP;  // readable when the adapter is asked to end; not owned
+    // Readable when the adapter is asked to end; not owned. Every wait of the main thread on the
+    // engine, and the engine-output thread's waits on the interface, end on it.
+    int end_request = NO_STOP;
 
-    StopSignal stop;          // raised by the close: both relay threads end
-    StopSignal output_ended;  // raised by the engine-output thread as it ends
-    StopSignal input_ended;   // raised by the input relay thread as it ends
+    StopSignal input_stop;          // raised by the close: the input relay ends
+    StopSignal output_stop;         // raised by the close once the engine's last lines are in
+    UniqueFd interface_write_stop;  // `output_stop` or `end_request`
+    StopSignal output_ended;        // raised by the engine-output thread as it ends
+    StopSignal input_ended;         // raised by the input relay thread as it ends
 };
 
 // Connects to the engine the argument names: "remote:" (any case) a TCP engine, else a child
@@ -51,6 +55,7 @@ std::int32_t spawn_engine(EngineLink& link, std::string_view engine_argument);
 std::string split_engine_path(std::string_view engine_argument);
 
 // Sends the text unchanged to the engine while the link is alive; a failure is not reported.
+// A send that waits for the engine to read also ends on `end_request`.
 void send_to_engine(EngineLink& link, std::string_view text);
 
 // Starts the engine-output thread: 0; -1 when the link is not alive; -3 when it cannot start.
@@ -62,13 +67,10 @@ std::int32_t start_output_thread(EngineLink& link);
 // "new\n" is sent to the engine whenever the relay ended.
 std::int32_t run_engine_mode(EngineLink& link);
 
-// Waits, ENGINE_EXIT_WAIT_MS at most, until the engine-output thread has read the engine's output
-// to its end and passed it on: once the engine has ended, nothing it wrote is lost.
-void finish_engine_output(EngineLink& link);
-
-// Passes on what a child engine that has already ended wrote, stops and joins the relay threads,
-// closes the connection, gives a child engine ENGINE_EXIT_WAIT_MS to end after its input closed,
-// then kills and reaps it.
+// Stops the input relay and closes the engine's input. A child engine then has ENGINE_EXIT_WAIT_MS
+// to end: meanwhile its output is still read and passed on, so it can write its last lines, and
+// whatever it wrote reaches the interface. Then the engine-output thread is stopped, the
+// connection closed, and a child still running is killed and reaped.
 void close_engine_link(EngineLink& link);
 
 // Thread entries.

@@ -26,6 +26,7 @@ std::int32_t start_output_thread(EngineLink& link)
         return -1;
     }
     link.output_ended.clear();
+    link.interface_write_stop = either_readable(link.output_stop.descriptor(), link.end_request);
     return start_link_thread(link.output_thread, engine_output_thread, link) ? 0 : -3;
 }
 
@@ -50,13 +51,8 @@ std::int32_t run_engine_mode(EngineLink& link)
     if (link.end_request >= 0) {
         ends[watched++] = link.end_request;
     }
-    const int first = wait_for_any(std::span<const int>(ends.data(), watched), -1);
-    if (first != RELAY) {
-        const bool asked_to_end = link.end_request >= 0 && first == static_cast<int>(watched) - 1;
-        if (!asked_to_end) {
-            // The engine ended: its last lines reach the interface before the adapter goes on.
-            finish_engine_output(link);
-        }
+    // The close that follows any other end passes on the engine's last lines.
+    if (wait_for_any(std::span<const int>(ends.data(), watched), -1) != RELAY) {
         return -1;
     }
     link.input_thread.join();

@@ -16,5 +16,6 @@ std::unique_lock<std::mutex> take_interface_turn();
 // `stop` was raised while it waited for room.
 bool write_in_turn(std::string_view text, int stop = NO_STOP);
 
-// One write in a turn of its own.
-bool write_to_interface(std::string_view text, int stop = NO_STOP);
+// The main thread's writes: each in a turn of its own. It ends, like every wait of the other
+// writer, when folivant is asked to end, so neither waits for the other past that request.
+bool write_to_interface(std::string_view text);

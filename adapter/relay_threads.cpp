@@ -17,10 +17,14 @@ constexpr std::string_view FROM_ENGINE_TRACE = "->: ";
 constexpr std::string_view TO_ENGINE_TRACE = "<-: ";
 // The engine's output is read in pieces of this size: nothing else reads that pipe.
 constexpr std::size_t ENGINE_READ_SIZE = 64 * 1024;
+// An engine line that grows this long without a line end goes out as it stands, and the rest
+// after it: the only lines the interface gets split.
+constexpr std::size_t LONG_LINE_BOUND = 8 * 1024 * 1024;
 
 // Engine lines go out by their length, never as a format, so "%" and NUL bytes pass unchanged;
-// several whole lines that arrived together go out in one write.
-void pass_to_interface(const EngineLink& link, std::string_view lines)
+// several whole lines that arrived together go out in one write. False when the interface is
+// gone, or the write was given up (folivant is ending).
+bool pass_to_interface(const EngineLink& link, std::string_view lines)
 {
     if (trace_enabled()) {
         for (std::size_t start = 0; start < lines.size();) {
@@ -29,7 +33,8 @@ void pass_to_interface(const EngineLink& link, std::string_view lines)
             start = end + 1;
         }
     }
-    write_in_turn(lines, link.stop.descriptor());
+    const std::unique_lock<std::mutex> turn = take_interface_turn();
+    return write_in_turn(lines, link.interface_write_stop.get());
 }
 
 bool begins_with(std::string_view line, std::string_view command)
@@ -37,41 +42,42 @@ bool begins_with(std::string_view line, std::string_view command)
     return line.substr(0, command.size()) == command;
 }
 
+// Where the lines in `text` that can go out now end: after the last line end, the first
+// `searched_from` bytes holding none; all of it when an unfinished line reached the bound.
+std::size_t complete_part(std::string_view text, std::size_t searched_from)
+{
+    const std::size_t last_end = text.substr(searched_from).rfind('\n');
+    if (last_end != std::string_view::npos) {
+        return searched_from + last_end + 1;
+    }
+    return text.size() >= LONG_LINE_BOUND ? text.size() : 0;
+}
+
 // Copies the engine's output to the interface until the engine ends or the link is stopped:
-// each line the moment its line end arrives, a piece without line end held back until it does.
-// A held piece never grows past RELAY_LINE_SIZE: a longer line goes out in pieces of that size,
-// whole and in order, all in one turn at the interface. What was read is always passed on, so
-// an engine that ended has all it wrote relayed once its output is read to the end.
+// each line the moment its line end arrives, whole, in one turn at the interface; a piece
+// without line end is held, without holding the turn, until its end arrives. Only a line that
+// reaches LONG_LINE_BOUND without an end goes out in pieces. Once the interface is gone the
+// output is still read, so the engine is never stopped by a full pipe.
 void copy_engine_output(EngineLink& link)
 {
-    std::vector<char> text(ENGINE_READ_SIZE + RELAY_LINE_SIZE);
+    std::vector<char> text(ENGINE_READ_SIZE);
     std::size_t held = 0;  // bytes of an unfinished line at the front of `text`
-    std::unique_lock<std::mutex> turn;  // held from a long line's first piece to its end
+    bool interface_gone = false;
     const int source = engine_output_descriptor(link);
-    while (!link.stop.raised()) {
+    while (!link.output_stop.raised()) {
+        text.resize(std::max(text.size(), held + ENGINE_READ_SIZE));
         std::size_t got = 0;
-        const ReadResult result =
-            read_some(source, std::span<char>(text.data() + held, ENGINE_READ_SIZE), got, link.stop.descriptor());
+        const ReadResult result = read_some(source, std::span<char>(text.data() + held, ENGINE_READ_SIZE), got,
+                                            link.output_stop.descriptor());
         if (result != ReadResult::DATA) {
             return;
         }
-        const std::string_view all(text.data(), held + got);
-        std::size_t lines_end = all.rfind('\n');
-        lines_end = lines_end == std::string_view::npos ? 0 : lines_end + 1;
-        while (all.size() - lines_end >= RELAY_LINE_SIZE) {
-            lines_end += RELAY_LINE_SIZE;
+        const std::size_t ready = complete_part(std::string_view(text.data(), held + got), held);
+        if (ready > 0 && !interface_gone) {
+            interface_gone = !pass_to_interface(link, std::string_view(text.data(), ready));
         }
-        if (lines_end > 0) {
-            if (!turn.owns_lock()) {
-                turn = take_interface_turn();
-            }
-            pass_to_interface(link, all.substr(0, lines_end));
-            if (all[lines_end - 1] == '\n') {
-                turn.unlock();
-            }
-        }
-        held = all.size() - lines_end;
-        std::memmove(text.data(), text.data() + lines_end, held);
+        held = held + got - ready;
+        std::memmove(text.data(), text.data() + ready, held);
     }
 }
 
@@ -85,11 +91,11 @@ void relay_interface_input(EngineLink& link)
     const int target = engine_input_descriptor(link);
     while (link.alive) {
         char byte = 0;
-        const ReadResult result = read_byte(STANDARD_INPUT, byte, link.stop.descriptor());
+        const ReadResult result = read_byte(STANDARD_INPUT, byte, link.input_stop.descriptor());
         if (!link.alive || result != ReadResult::DATA) {
             return;
         }
-        if (!write_all(target, std::string_view(&byte, 1), link.stop.descriptor()) && link.is_remote) {
+        if (!write_all(target, std::string_view(&byte, 1), link.input_stop.descriptor()) && link.is_remote) {
             return;
         }
         // Only the trace and the command test use the buffer: a longer line is cut there.

@@ -100,7 +100,10 @@ UniqueFd tcp_open(std::string_view host_text, std::uint16_t default_port)
     return tcp_connect(address, *port);
 }
 
-std::int32_t tcp_send_text(int socket, std::string_view text) { return send_all(socket, text) ? 0 : 1; }
+std::int32_t tcp_send_text(int socket, std::string_view text, int stop)
+{
+    return send_all(socket, text, stop) ? 0 : 1;
+}
 
 std::int32_t connect_remote_engine(EngineLink& link, std::string_view engine_argument)
 {

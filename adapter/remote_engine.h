@@ -47,5 +47,6 @@ std::uint32_t resolve_host(const std::string& host);
 // A socket connected to the address (network byte order) and port; invalid on failure.
 UniqueFd tcp_connect(std::uint32_t address, std::uint16_t port);
 
-// Sends the whole text on the socket: 0 when every byte went out, 1 otherwise.
-std::int32_t tcp_send_text(int socket, std::string_view text);
+// Sends the whole text on the socket: 0 when every byte went out, 1 otherwise (also when `stop`
+// became readable while the send waited for room).
+std::int32_t tcp_send_text(int socket, std::string_view text, int stop = NO_STOP);

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/pidfd.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,16 +14,86 @@
 
 #include "platform/spawn_records.h"
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto POLL_STEP = std::chrono::milliseconds(5);
+constexpr int FIRST_FREE_DESCRIPTOR = 3;
 
 int exit_code(int status)
 {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// What the child needs, made ready before the fork: from the fork to the exec only calls that
+// are safe in the child of a threaded program run.
+struct ChildSetup {
+    int input;             // becomes its standard input
+    int output;            // becomes its standard output and error
+    int report;            // the start report: the error number of a failed start, else nothing
+    const char* folder;    // null: ours
+    const char* program;   // a path, or a bare name looked up in PATH
+    char* const* argv;
+    pid_t parent;
+};
+
+[[noreturn]] void report_failed_start(int report)
+{
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = write(report, &error, sizeof error);
+    _exit(127);
+}
+
+// Moves `descriptor` onto `target` (0, 1 or 2); the copy above the standard three keeps one
+// pipe end from being closed by placing another on its number.
+bool place_descriptor(int descriptor, int target)
+{
+    const int copy = fcntl(descriptor, F_DUPFD_CLOEXEC, FIRST_FREE_DESCRIPTOR);
+    return copy >= 0 && dup2(copy, target) == target;
+}
+
+[[noreturn]] void become_child(const ChildSetup& setup)
+{
+    // The child ends with us however we end, even killed: an engine must never outlive the
+    // program that owns it. A parent that is already gone would send nothing.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != setup.parent) {
+        _exit(127);
+    }
+    setpgid(0, 0);
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    sigaction(SIGPIPE, &defaults, nullptr);
+    sigaction(SIGINT, &defaults, nullptr);
+    // Signals we keep for a thread of our own (SIGTERM, SIGHUP) reach the child again.
+    sigset_t no_mask;
+    sigemptyset(&no_mask);
+    sigprocmask(SIG_SETMASK, &no_mask, nullptr);
+    const bool placed = place_descriptor(setup.input, STDIN_FILENO) && place_descriptor(setup.output, STDOUT_FILENO) &&
+                        place_descriptor(setup.output, STDERR_FILENO);
+    if (!placed || (setup.folder != nullptr && chdir(setup.folder) != 0)) {
+        report_failed_start(setup.report);
+    }
+    execvp(setup.program, setup.argv);
+    report_failed_start(setup.report);
+}
+
+// Reads the start report: false when the child sent the error of a failed start (it is reaped
+// then); the report closes empty at the exec.
+bool child_started(int report, pid_t pid)
+{
+    int error = 0;
+    ssize_t got = -1;
+    do {
+        got = read(report, &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    if (got != static_cast<ssize_t>(sizeof error)) {
+        return true;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return false;
 }
 
 bool make_pipe(UniqueFd& read_end, UniqueFd& write_end)
@@ -119,35 +190,29 @@ SpawnError spawn_with_pipes(const SpawnRequest& request, SpawnedChild& child)
     if (!make_pipe(input_read, input_write)) {
         return SpawnError::INPUT_PIPE;
     }
-
-    SpawnRecords records;
-    posix_spawn_file_actions_adddup2(&records.actions, input_read.get(), STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&records.actions, output_write.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&records.actions, output_write.get(), STDERR_FILENO);
-    if (!request.folder.empty()) {
-        posix_spawn_file_actions_addchdir_np(&records.actions, request.folder.c_str());
+    UniqueFd report_read;
+    UniqueFd report_write;
+    if (!make_pipe(report_read, report_write)) {
+        return SpawnError::START;
     }
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGINT);
-    sigset_t no_mask;
-    sigemptyset(&no_mask);
-    posix_spawnattr_setsigdefault(&records.attributes, &defaults);
-    posix_spawnattr_setsigmask(&records.attributes, &no_mask);
-    posix_spawnattr_setpgroup(&records.attributes, 0);
-    posix_spawnattr_setflags(&records.attributes,
-                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-
     std::vector<char*> argv = spawn_argument_vector(&request.program, request.arguments);
+    const ChildSetup setup{input_read.get(),
+                           output_write.get(),
+                           report_write.get(),
+                           request.folder.empty() ? nullptr : request.folder.c_str(),
+                           request.program.c_str(),
+                           argv.data(),
+                           getpid()};
 
-    pid_t pid = -1;
-    const int failed = posix_spawnp(&pid, request.program.c_str(), &records.actions, &records.attributes,
-                                    argv.data(), environ);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        become_child(setup);
+    }
     // Our copies of the child's ends go now, so its end of output is seen when it ends.
     input_read.reset();
     output_write.reset();
-    if (failed != 0) {
+    report_write.reset();
+    if (pid < 0 || !child_started(report_read.get(), pid)) {
         return SpawnError::START;
     }
     child.process = ProcessHandle(pid, UniqueFd(pidfd_open(pid, 0)));

@@ -2,7 +2,8 @@
 // Child processes: a program started from an argument vector (no shell) with its standard input
 // and output on pipes, standard error merged into its output, in a folder of our choice and in a
 // process group of its own; a timed wait; kill and reap. A child still running when its handle
-// is destroyed is killed (with its group) and reaped, so none is ever left behind.
+// is destroyed is killed (with its group) and reaped, and a child is killed when we end however
+// we end, so none is ever left behind.
 
 #include <cstdint>
 #include <optional>
@@ -56,5 +57,6 @@ struct SpawnedChild {
 enum class SpawnError : std::uint8_t { NONE, OUTPUT_PIPE, INPUT_PIPE, START };
 
 // Starts the request; on NONE `child` holds the process and our pipe ends. The child gets
-// SIGPIPE and SIGINT back at their defaults whatever we ignore.
+// SIGPIPE and SIGINT back at their defaults whatever we ignore, and no signal blocked. It is
+// killed when the thread that started it ends (so start children from the main thread).
 SpawnError spawn_with_pipes(const SpawnRequest& request, SpawnedChild& child);

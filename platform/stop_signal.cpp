@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -43,6 +44,20 @@ bool StopSignal::raised() const
 {
     pollfd watched{event_.get(), POLLIN, 0};
     return poll(&watched, 1, 0) > 0;
+}
+
+UniqueFd either_readable(int first, int second)
+{
+    UniqueFd watcher(epoll_create1(EPOLL_CLOEXEC));
+    for (const int watched : {first, second}) {
+        epoll_event readable{};
+        readable.events = EPOLLIN;
+        readable.data.fd = watched;
+        if (watcher.valid() && watched >= 0 && epoll_ctl(watcher.get(), EPOLL_CTL_ADD, watched, &readable) != 0) {
+            watcher.reset();
+        }
+    }
+    return watcher;
 }
 
 UniqueFd watch_termination_signals()

@@ -21,6 +21,10 @@ private:
     UniqueFd event_;
 };
 
+// A descriptor that is readable while `first` or `second` is (either may be none): one stop
+// descriptor for a wait that two reasons end. It only watches them, and must not outlive them.
+UniqueFd either_readable(int first, int second);
+
 // The requests to end that a program receives from outside (SIGTERM, SIGHUP), turned into a
 // descriptor that can be polled together with the data, so the program ends the way it ends
 // at the end of its input and leaves nothing behind.

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -22,6 +23,20 @@ bool finish_interrupted_connect(int socket_fd)
     int error = 0;
     socklen_t length = sizeof error;
     return ready == 1 && getsockopt(socket_fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+}
+
+// Waits until the socket takes more bytes; false when `stop` became readable first (a stop of
+// -1 is left out of the wait).
+bool wait_for_room(int socket_fd, int stop)
+{
+    std::array<pollfd, 2> watched{{{socket_fd, POLLOUT, 0}, {stop, POLLIN, 0}}};
+    for (;;) {
+        const int ready = poll(watched.data(), watched.size(), -1);
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        return ready > 0 && watched[0].revents != 0;
+    }
 }
 
 }  // namespace
@@ -73,17 +88,20 @@ UniqueFd connect_ipv4_stream(std::uint32_t address, std::uint16_t port)
     return socket_fd;
 }
 
-bool send_all(int socket, std::string_view bytes)
+bool send_all(int socket, std::string_view bytes, int stop)
 {
     while (!bytes.empty()) {
-        const ssize_t sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+        const ssize_t sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+            continue;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if ((errno != EAGAIN && errno != EWOULDBLOCK) || !wait_for_room(socket, stop)) {
             return false;
         }
-        bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
     return true;
 }

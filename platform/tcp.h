@@ -20,8 +20,9 @@ std::optional<std::uint32_t> lookup_ipv4_host(const std::string& name);
 UniqueFd connect_ipv4_stream(std::uint32_t address, std::uint16_t port);
 
 // Sends every byte, going on after short sends and interruptions; false when the peer is gone
-// or the send failed. A closed peer is a failure, never a signal.
-bool send_all(int socket, std::string_view bytes);
+// or the send failed. A closed peer is a failure, never a signal. With a stop descriptor the wait
+// for room also ends (false) when `stop` becomes readable.
+bool send_all(int socket, std::string_view bytes, int stop = NO_STOP);
 
 // Ends both directions of the connection, so the peer sees the end at once, and closes it.
 // Stop every thread that reads the socket first: the close alone does not wake a reader.

@@ -6,6 +6,10 @@
 //   die-after=K      ends (status 0) once K lines were received
 //   close-output     closes its standard output and error at start
 //   ignore-eof       stays alive after its input ended
+//   deaf             never reads its input (and never ends by itself)
+//   unfinished=N     N bytes without a line end are written at start
+//   goodbye=PATH     at the end of its input: "saving", a moment's work, "saved", then PATH is
+//                    written (as an engine saves what it learned)
 //   flood-on=WORD    a line beginning WORD is answered with a flood: a line of a megabyte,
 //                    "%s%n%s%n", a line holding a NUL byte, flood-lines=N numbered lines and a
 //                    tail without a line end
@@ -16,6 +20,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -33,6 +38,9 @@ struct Settings {
     long die_after = -1;
     bool close_output = false;
     bool ignore_eof = false;
+    bool deaf = false;
+    long unfinished = 0;
+    std::string goodbye_file;
     std::string flood_word;
     std::string lines_word;
     long flood_lines = 0;
@@ -84,6 +92,12 @@ Settings read_settings(int argc, char** argv)
             settings.close_output = true;
         } else if (key == "ignore-eof") {
             settings.ignore_eof = true;
+        } else if (key == "deaf") {
+            settings.deaf = true;
+        } else if (key == "unfinished") {
+            settings.unfinished = std::strtol(value.c_str(), nullptr, 10);
+        } else if (key == "goodbye") {
+            settings.goodbye_file = value;
         } else if (key == "flood-on") {
             settings.flood_word = value;
         } else if (key == "lines-on") {
@@ -139,6 +153,15 @@ bool answer(const Settings& settings, std::string_view line, long& lines_seen)
     return settings.die_after < 0 || lines_seen < settings.die_after;
 }
 
+// What an engine does after its input ended before it ends: its last words, then its files.
+void say_goodbye(const Settings& settings)
+{
+    write_out("saving\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    write_out("saved\n");
+    append_file(settings.goodbye_file, "learned\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -153,6 +176,12 @@ int main(int argc, char** argv)
     }
     if (!settings.greeting.empty()) {
         write_out(settings.greeting + "\n");
+    }
+    if (settings.unfinished > 0) {
+        write_out(std::string(static_cast<std::size_t>(settings.unfinished), 'p'));
+    }
+    while (settings.deaf) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     std::string line;
     long lines_seen = 0;
@@ -177,6 +206,9 @@ int main(int argc, char** argv)
                 line.clear();
             }
         }
+    }
+    if (!settings.goodbye_file.empty()) {
+        say_goodbye(settings);
     }
     while (settings.ignore_eof) {
         std::this_thread::sleep_for(std::chrono::seconds(1));

@@ -259,7 +259,8 @@ void PrintTo(const EndingSignal& ending, std::ostream* out)
 
 class FolivantEndedBySignal : public FolivantRun, public ::testing::WithParamInterface<EndingSignal> {};
 
-// An engine that stays after its input ends must not outlive folivant when folivant is ended.
+// An engine that stays after its input ends must not outlive folivant when folivant is ended,
+// even when folivant is killed and has no say.
 TEST_P(FolivantEndedBySignal, TakesItsEngineWithIt)
 {
     start({fake_engine({"ignore-eof"})});
@@ -277,7 +278,8 @@ TEST_P(FolivantEndedBySignal, TakesItsEngineWithIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminationInEitherMode, FolivantEndedBySignal,
-                         ::testing::Values(EndingSignal{SIGTERM, "xboard\n"}, EndingSignal{SIGHUP, "go\n"}));
+                         ::testing::Values(EndingSignal{SIGTERM, "xboard\n"}, EndingSignal{SIGHUP, "go\n"},
+                                           EndingSignal{SIGKILL, "go\n"}));
 
 struct EngineDeath {
     const char* name;

@@ -175,7 +175,8 @@ TEST_F(FolivantRemote, AMegabyteLineReachesASlowEngineWhole)
     }
     line += "\n";
     std::thread interface([&] { run->write(line); });
-    const std::string received = listener.read_bytes(3 + line.size(), 120s, 200us);
+    // A loaded machine may pass it on slowly: what counts is that it keeps coming.
+    const std::string received = listener.read_bytes(3 + line.size(), 10s, 200us);
     interface.join();
     EXPECT_EQ(received.size(), 3 + line.size());
     EXPECT_TRUE(received == "go\n" + line);

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -70,6 +73,34 @@ inline bool process_alive(int pid)
     return status && state != "Z";
 }
 
+// True when the pipe that process `pid` holds as descriptor `fd` is full: a write to it waits
+// for room. Seen through a write end of our own, opened and closed again at once.
+inline bool pipe_is_full(int pid, int fd)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+    const int pipe = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (pipe < 0) {
+        return false;
+    }
+    pollfd room{pipe, POLLOUT, 0};
+    const bool full = poll(&room, 1, 0) == 0;
+    close(pipe);
+    return full;
+}
+
+// Waits until that pipe is full.
+inline bool pipe_fills(int pid, int fd, Clock::duration timeout = REPLY_TIMEOUT)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!pipe_is_full(pid, fd)) {
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
 class FolivantRun : public ::testing::Test {
 protected:
     void SetUp() override
@@ -128,6 +159,16 @@ protected:
         int pid = 0;
         std::ifstream(pid_file()) >> pid;
         return pid;
+    }
+
+    // Waits until the engine has written its process id.
+    bool engine_started(Clock::duration timeout = REPLY_TIMEOUT) const
+    {
+        const auto deadline = Clock::now() + timeout;
+        while (engine_pid() <= 0 && Clock::now() < deadline) {
+            std::this_thread::sleep_for(5ms);
+        }
+        return engine_pid() > 0;
     }
 
     // Waits for the engine to be gone.

@@ -70,11 +70,12 @@ TEST(SpawnWithPipes, StartsInTheFolderGiven)
     fs::remove_all(pattern);
 }
 
-TEST(SpawnWithPipes, AMissingProgramIsAFailedStart)
+TEST(SpawnWithPipes, AMissingProgramOrFolderIsAFailedStart)
 {
     SpawnedChild child;
     EXPECT_EQ(spawn_with_pipes({"/nonexistent/engine", {}, ""}, child), SpawnError::START);
     EXPECT_EQ(spawn_with_pipes({"no-such-program-on-path-xyz", {}, ""}, child), SpawnError::START);
+    EXPECT_EQ(spawn_with_pipes({"/bin/pwd", {}, "/nonexistent/folder"}, child), SpawnError::START);
     EXPECT_FALSE(child.process.valid());
 }
 

@@ -71,13 +71,14 @@ public:
 
     int connection() const { return connection_; }
 
-    // Reads from the accepted connection until `bytes` bytes arrived, it ends or the deadline
-    // passes; `pause_each_read` makes a slow reader.
-    std::string read_bytes(std::size_t bytes, std::chrono::milliseconds timeout,
+    // Reads from the accepted connection until `bytes` bytes arrived, it ends or no byte arrived
+    // for `idle_timeout` (a slow sender is waited for while it makes progress);
+    // `pause_each_read` makes a slow reader.
+    std::string read_bytes(std::size_t bytes, std::chrono::milliseconds idle_timeout,
                            std::chrono::microseconds pause_each_read = {})
     {
         std::string received;
-        const Clock::time_point deadline = Clock::now() + timeout;
+        Clock::time_point deadline = Clock::now() + idle_timeout;
         char buffer[4096];
         while (received.size() < bytes && Clock::now() < deadline) {
             pollfd watched{connection_, POLLIN, 0};
@@ -90,6 +91,7 @@ public:
                 break;
             }
             received.append(buffer, static_cast<std::size_t>(got));
+            deadline = Clock::now() + idle_timeout;
             if (pause_each_read.count() > 0) {
                 usleep(static_cast<useconds_t>(pause_each_read.count()));
             }

@@ -214,6 +214,23 @@ void ChildProcess::read_for(Duration duration)
     }
 }
 
+std::optional<ExitStatus> ChildProcess::wait_for_exit_unread(Duration timeout)
+{
+    const Clock::time_point deadline = Clock::now() + timeout;
+    while (!status_ && pid_ > 0) {
+        int wait_status = 0;
+        const pid_t done = ::waitpid(pid_, &wait_status, WNOHANG);
+        if (done == pid_) {
+            status_ = decode(wait_status);
+        } else if ((done < 0 && errno != EINTR) || Clock::now() >= deadline) {
+            break;
+        } else {
+            std::this_thread::sleep_for(EXIT_POLL_INTERVAL);
+        }
+    }
+    return status_;
+}
+
 std::optional<ExitStatus> ChildProcess::wait_for_exit(Duration timeout)
 {
     if (status_ || pid_ <= 0) {

@@ -54,6 +54,10 @@ public:
     // Waits for the child to end, reading its output meanwhile; nothing when it still runs.
     std::optional<ExitStatus> wait_for_exit(Duration timeout);
 
+    // Waits for the child to end without reading its output, so a child that waits for room in
+    // its output stays waiting; nothing when it still runs.
+    std::optional<ExitStatus> wait_for_exit_unread(Duration timeout);
+
     // Sends a signal to the child; false when it could not be sent.
     bool send_signal(int signal_number);
 
