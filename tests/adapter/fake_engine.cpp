@@ -3,6 +3,7 @@
 //   pid=PATH         its process id is written to PATH at start
 //   greet=TEXT       TEXT and a line end are written at start
 //   go=TEXT          each line beginning "go" is answered with TEXT and a line end
+//   protover=TEXT    each line beginning "protover" is answered with TEXT and a line end
 //   die-after=K      ends (status 0) once K lines were received
 //   close-output     closes its standard output and error at start
 //   ignore-eof       stays alive after its input ended
@@ -35,6 +36,7 @@ struct Settings {
     std::string pid_file;
     std::string greeting;
     std::string go_answer;
+    std::string protover_answer;
     long die_after = -1;
     bool close_output = false;
     bool ignore_eof = false;
@@ -86,6 +88,8 @@ Settings read_settings(int argc, char** argv)
             settings.greeting = value;
         } else if (key == "go") {
             settings.go_answer = value;
+        } else if (key == "protover") {
+            settings.protover_answer = value;
         } else if (key == "die-after") {
             settings.die_after = std::strtol(value.c_str(), nullptr, 10);
         } else if (key == "close-output") {
@@ -140,6 +144,9 @@ bool answer(const Settings& settings, std::string_view line, long& lines_seen)
     ++lines_seen;
     if (line.substr(0, 2) == "go" && !settings.go_answer.empty()) {
         write_out(settings.go_answer + "\n");
+    }
+    if (line.substr(0, 8) == "protover" && !settings.protover_answer.empty()) {
+        write_out(settings.protover_answer + "\n");
     }
     if (line.substr(0, 5) == "ping ") {
         write_out("pong " + std::string(line.substr(5)));

@@ -146,18 +146,11 @@ TEST_F(FolivantEnding, TheEngineFinishesAfterItsInputEnds)
 // input, and folivant passes the answers on.
 TEST_F(FolivantEnding, APipedSessionGetsTheEnginesAnswers)
 {
-    const std::optional<fs::path> fairymax = find_program("fairymax");
-    ASSERT_TRUE(fairymax) << "fairymax is needed: run tools/install-deps";
-    start({fairymax->string()});
+    start({fake_engine({"protover=feature ping=1 done=1"})});
     run->write("xboard\nprotover 2\nping 1\nnew\nping 2\nquit\n");
     run->close_input();
-    ASSERT_TRUE(run->wait_for_exit(EXIT_TIMEOUT));
-    const std::string& seen = run->output();
-    const std::size_t features_done = seen.find("feature done=1\n");
-    const std::size_t first_pong = seen.find("pong 1\n");
-    EXPECT_NE(features_done, std::string::npos) << seen;
-    EXPECT_NE(first_pong, std::string::npos) << seen;
-    EXPECT_NE(seen.find("pong 2\n", first_pong), std::string::npos) << seen;
+    expect_clean_end();
+    EXPECT_EQ(run->output(), no_book_line() + "feature ping=1 done=1\npong 1\npong 2\n");
 }
 
 // The engine ended in book mode while the interface read nothing, so its last lines wait in the
