@@ -178,6 +178,20 @@ bool drawn_enabled(std::int32_t id)
     return widget != nullptr && gtk_widget_is_sensitive(widget) != FALSE;
 }
 
+// True for a control whose template style holds the tab stop.
+bool has_tab_stop_style(std::int32_t id)
+{
+    const Window* control = shown_dialog != nullptr ? get_dlg_item(shown_dialog, id) : nullptr;
+    return control != nullptr && (control->style & WS_TABSTOP) != 0;
+}
+
+// Adds one to the count at `data`, and lets the key go on to the dialog.
+gboolean count_key(GtkWidget*, GdkEventKey*, gpointer data)
+{
+    ++*static_cast<std::int32_t*>(data);
+    return FALSE;
+}
+
 // Names in a folder of games: PGN files named in any letter case, and a text file.
 const std::vector<std::string> GAMES_FOLDER_NAMES{"GAMES.PGN", "Mixed.Pgn", "game.pgn", "notes.txt"};
 const std::vector<std::string> PGN_NAMES{"GAMES.PGN", "Mixed.Pgn", "game.pgn"};
@@ -413,6 +427,45 @@ protected:
         return wait_to_see([id] { return drawn_enabled(id); }, [](bool enabled) { return enabled; });
     }
 
+    // Counts from now on the keys the dialog's window receives (keys_seen).
+    void count_keys()
+    {
+        on_screen([this] {
+            keys_seen = 0;
+            g_signal_connect(dialog_window(), "key-press-event", G_CALLBACK(count_key), &keys_seen);
+            return true;
+        });
+    }
+
+    // Presses `key` with the focus on control `from`; the control that has the focus once the
+    // dialog has handled the key.
+    std::int32_t focus_after(const std::string& window, std::int32_t from, const std::string& key)
+    {
+        on_screen([from] {
+            gtk_widget_grab_focus(control_widget(from));
+            return true;
+        });
+        EXPECT_EQ(wait_for_focus_on(from), from);
+        const std::int32_t before = on_screen([this] { return keys_seen; });
+        press_keys(window, key);
+        EXPECT_GT(wait_to_see([this] { return keys_seen; }, [before](std::int32_t seen) { return seen > before; }),
+                  before)
+            << key << " never reached the dialog";
+        return on_screen(focused_control);
+    }
+
+    // The arrow keys from each of `buttons` leave the focus on a control with the tab-stop style.
+    void expect_arrows_keep_to_tab_stops(const std::string& window, const std::vector<std::int32_t>& buttons)
+    {
+        for (const std::int32_t button : buttons) {
+            for (const char* arrow : {"Left", "Right", "Up", "Down"}) {
+                const std::int32_t landed = focus_after(window, button, arrow);
+                EXPECT_TRUE(on_screen([landed] { return has_tab_stop_style(landed); }))
+                    << arrow << " from control " << button << " left the focus on control " << landed;
+            }
+        }
+    }
+
     // The X window, as xdotool names it, of the visible window whose title matches `pattern`.
     std::string xid_on_screen(const std::string& pattern = DIALOG_TITLE)
     {
@@ -529,10 +582,12 @@ protected:
     std::optional<fs::path> xdotool;
     std::string saved_path;
     std::atomic<bool> running{false};
+    std::int32_t keys_seen = 0;  // on GTK's thread only
 };
 
 // Tab visits the controls with the tab-stop style in the template's order: the two path labels
-// never, Create only once it is enabled; Shift+Tab goes back.
+// never, Create only once it is enabled; Shift+Tab goes back. The arrow keys from a button never
+// leave the focus on a path label either.
 TEST_F(LiveDialogTest, TabStopsAreTheTemplates)
 {
     const fs::path games = scratch.path() / "all.pgn";
@@ -548,11 +603,15 @@ TEST_F(LiveDialogTest, TabStopsAreTheTemplates)
         };
         expect_cycle({SELECT_FOLDER_BUTTON_ID, PLY_LIMIT_LIST_ID, CANCEL_BUTTON_ID, SELECT_PGN_BUTTON_ID}, "Tab");
         expect_cycle({CANCEL_BUTTON_ID, PLY_LIMIT_LIST_ID}, "shift+Tab");
+        count_keys();
+        expect_arrows_keep_to_tab_stops(window, {SELECT_PGN_BUTTON_ID, SELECT_FOLDER_BUTTON_ID, CANCEL_BUTTON_ID});
 
         answer_pickers_with({games.string(), scratch.path().string()});
         click(SELECT_PGN_BUTTON_ID);
         click(SELECT_FOLDER_BUTTON_ID);
         EXPECT_TRUE(wait_for_enabled(CREATE_BUTTON_ID));
+        expect_arrows_keep_to_tab_stops(
+            window, {SELECT_PGN_BUTTON_ID, SELECT_FOLDER_BUTTON_ID, CREATE_BUTTON_ID, CANCEL_BUTTON_ID});
         for (int step = 0; step < 6 && on_screen(focused_control) != SELECT_PGN_BUTTON_ID; ++step) {
             press_keys(window, "shift+Tab");
             std::this_thread::sleep_for(100ms);
