@@ -35,8 +35,23 @@ constexpr const char* FOLDER_PICKER_TITLE = "^Tomecraft: Select the Output Folde
 constexpr const char* MESSAGE_BOX_TITLE = "^Tomecraft: Error$";
 constexpr auto WINDOW_DEADLINE = 60s;
 constexpr auto SETTLE = 700ms;
+// How long a picker is given to close after a Return before the Return is sent again, and how
+// many times a path is typed and confirmed.
+constexpr auto PICKER_CLOSING = 3000ms;
+constexpr int PICKER_ATTEMPTS = 3;
 // Typing slowly lets the location entry's completion keep up.
 constexpr const char* TYPING_DELAY_MS = "80";
+
+// xdotool's search for the visible window whose title matches `pattern`.
+std::vector<std::string> titled(const std::string& pattern)
+{
+    return {"search", "--onlyvisible", "--name", pattern};
+}
+
+// The list's popup: tomecraft's one visible window that GTK names after the program, having no
+// title of its own.
+const std::vector<std::string> LIST_POPUP_SEARCH{"search", "--all", "--onlyvisible", "--class", "--name",
+                                                 "^tomecraft$"};
 
 struct Geometry {
     std::int32_t x = -1;
@@ -95,11 +110,19 @@ protected:
     }
 
     // The first window whose name matches `pattern`, once it is there.
-    std::optional<std::string> wait_for_window(const std::string& pattern)
+    std::optional<std::string> wait_for_window(const std::string& pattern) { return wait_for(titled(pattern)); }
+
+    bool window_gone(const std::string& pattern, std::chrono::milliseconds within)
+    {
+        return gone(titled(pattern), within);
+    }
+
+    // The first window xdotool's `search` finds, once there is one.
+    std::optional<std::string> wait_for(const std::vector<std::string>& search)
     {
         const auto deadline = Clock::now() + WINDOW_DEADLINE;
         while (Clock::now() < deadline) {
-            std::istringstream found(run_xdotool({"search", "--onlyvisible", "--name", pattern}));
+            std::istringstream found(run_xdotool(search));
             std::string window;
             if (found >> window) {
                 return window;
@@ -109,11 +132,12 @@ protected:
         return std::nullopt;
     }
 
-    bool window_gone(const std::string& pattern, std::chrono::milliseconds within)
+    // True once xdotool's `search` finds no window, looking until `within` has passed.
+    bool gone(const std::vector<std::string>& search, std::chrono::milliseconds within)
     {
         const auto deadline = Clock::now() + within;
         do {
-            if (run_xdotool({"search", "--onlyvisible", "--name", pattern}).empty()) {
+            if (run_xdotool(search).empty()) {
                 return true;
             }
             std::this_thread::sleep_for(100ms);
@@ -146,6 +170,22 @@ protected:
         return result;
     }
 
+    // The dialog's geometry once it stands centred on the screen, where tomecraft puts it; the
+    // last one seen when it does not by the deadline.
+    Geometry centred_dialog(const std::string& window)
+    {
+        const auto centred = [](const Geometry& seen) {
+            return seen.x == (SCREEN_WIDTH - seen.width) / 2 && seen.y == (SCREEN_HEIGHT - seen.height) / 2;
+        };
+        const auto deadline = Clock::now() + WINDOW_DEADLINE;
+        Geometry seen = geometry_of(window);
+        while (!centred(seen) && Clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+            seen = geometry_of(window);
+        }
+        return seen;
+    }
+
     // The window's "upper-left" lines of xwininfo: its client area's origin on the screen
     // ("Absolute ...") and within its frame ("Relative ...").
     std::map<std::string, std::int32_t> placement_of(const fs::path& xwininfo, const std::string& window)
@@ -175,35 +215,53 @@ protected:
 
     void focus(const std::string& window) { run_xdotool({"windowfocus", "--sync", window}); }
 
-    void type_location(const std::string& window, const std::string& path)
+    // Gives the window titled by `pattern` the focus and sends it `keys` (xdotool's key or type
+    // command), all in one xdotool run that sends nothing when no such window is open at that
+    // moment: a key meant for a picker that has just closed would reach the dialog's focused
+    // button and open a second picker. The pointer is parked in the screen's empty corner first,
+    // so a key that still comes just after the window closed goes to no window. True when sent.
+    bool send_while_open(const std::string& pattern, const std::vector<std::string>& keys)
     {
-        focus(window);
-        run_xdotool({"key", "--clearmodifiers", "ctrl+l", "ctrl+a"});
-        run_xdotool({"type", "--delay", TYPING_DELAY_MS, path});
-        std::this_thread::sleep_for(300ms);
-        run_xdotool({"key", "Return"});
+        std::vector<std::string> arguments{"mousemove", "0", "0"};
+        const std::vector<std::string> search = titled(pattern);
+        arguments.insert(arguments.end(), search.begin(), search.end());
+        arguments.insert(arguments.end(), {"windowfocus", "--sync"});
+        arguments.insert(arguments.end(), keys.begin(), keys.end());
+        ChildProcess tool(xdotool->string(), arguments);
+        const std::optional<ExitStatus> status = tool.wait_for_exit(std::chrono::milliseconds(20000));
+        return status && status->exited && status->code == 0;
+    }
+
+    // Types `path` into the picker's location and presses Return; false when the picker closed
+    // on the way. A slash opens the location whether it was shown or not (Ctrl+L would hide a
+    // shown one), and Ctrl+A then selects what it held, for the path to replace.
+    bool type_location(const std::string& pattern, const std::string& path)
+    {
+        return send_while_open(pattern, {"key", "--clearmodifiers", "slash", "ctrl+a"}) &&
+               send_while_open(pattern, {"type", "--delay", TYPING_DELAY_MS, path}) &&
+               send_while_open(pattern, {"key", "Return"});
     }
 
     // Presses Return in the picker until it closes: the location's completion may take the first.
-    bool confirm_until_closed(const std::string& window, const std::string& pattern)
+    bool confirm_until_closed(const std::string& pattern, const std::string& step)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (window_gone(pattern, 1500ms)) {
+        for (int attempt = 0; attempt < PICKER_ATTEMPTS; ++attempt) {
+            if (window_gone(pattern, PICKER_CLOSING)) {
                 return true;
             }
-            focus(window);
-            run_xdotool({"key", "Return"});
+            snapshot(step + "-confirm-" + std::to_string(attempt));
+            send_while_open(pattern, {"key", "Return"});
         }
-        return window_gone(pattern, 1500ms);
+        return window_gone(pattern, PICKER_CLOSING);
     }
 
     // Types `path` into the picker's location and confirms it until the picker closes, typing it
     // again while it stays open: under load the location's completion list may take keys.
-    bool choose_in_picker(const std::string& window, const std::string& pattern, const std::string& path)
+    bool choose_in_picker(const std::string& pattern, const std::string& path, const std::string& step)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            type_location(window, path);
-            if (confirm_until_closed(window, pattern)) {
+        for (int attempt = 0; attempt < PICKER_ATTEMPTS; ++attempt) {
+            type_location(pattern, path);
+            if (confirm_until_closed(pattern, step + "-" + std::to_string(attempt))) {
                 return true;
             }
         }
@@ -220,19 +278,17 @@ protected:
     void pick_both(const Geometry& dialog, const std::string& pgn, const std::string& folder)
     {
         click_control_at(dialog, 5, 5, 100, 15);
-        const std::optional<std::string> file_picker = wait_for_window(FILE_PICKER_TITLE);
-        ASSERT_TRUE(file_picker.has_value());
-        type_location(*file_picker, (fs::path(pgn).parent_path() / "missing.pgn").string());
+        ASSERT_TRUE(wait_for_window(FILE_PICKER_TITLE).has_value());
+        ASSERT_TRUE(type_location(FILE_PICKER_TITLE, (fs::path(pgn).parent_path() / "missing.pgn").string()));
         std::this_thread::sleep_for(SETTLE);
         snapshot("2-missing-file-typed");
         EXPECT_FALSE(window_gone(FILE_PICKER_TITLE, 0ms)) << "the picker took a missing file";
-        ASSERT_TRUE(choose_in_picker(*file_picker, FILE_PICKER_TITLE, pgn));
+        ASSERT_TRUE(choose_in_picker(FILE_PICKER_TITLE, pgn, "3-file"));
         snapshot("3-file-picked");
 
         click_control_at(dialog, 5, 25, 100, 15);
-        const std::optional<std::string> folder_picker = wait_for_window(FOLDER_PICKER_TITLE);
-        ASSERT_TRUE(folder_picker.has_value());
-        ASSERT_TRUE(choose_in_picker(*folder_picker, FOLDER_PICKER_TITLE, folder));
+        ASSERT_TRUE(wait_for_window(FOLDER_PICKER_TITLE).has_value());
+        ASSERT_TRUE(choose_in_picker(FOLDER_PICKER_TITLE, folder, "4-folder"));
         snapshot("4-folder-picked");
     }
 
@@ -290,9 +346,8 @@ TEST_F(RealWindowTest, PicksBothPathsSetsTheListAndStartsTheCompiler)
 
     const std::optional<std::string> window = wait_for_window(DIALOG_TITLE);
     ASSERT_TRUE(window.has_value()) << read_file(log());
-    std::this_thread::sleep_for(SETTLE);
+    const Geometry dialog = centred_dialog(*window);
     snapshot("1-started");
-    const Geometry dialog = geometry_of(*window);
     EXPECT_EQ(dialog.width, horizontal_pixels(330, units));
     EXPECT_EQ(dialog.height, vertical_pixels(100, units));
     EXPECT_EQ(dialog.x, (SCREEN_WIDTH - dialog.width) / 2);
@@ -304,14 +359,12 @@ TEST_F(RealWindowTest, PicksBothPathsSetsTheListAndStartsTheCompiler)
     EXPECT_FALSE(wait_for_record(bin, 0ms).has_value());
 
     pick_both(dialog, games.string(), books.string());
-    // The list opens with a click on its closed box (the top of its rectangle); the keyboard
-    // takes its last entry, 99 plies.
+    // The list opens with a click on its closed box (the top of its rectangle); once its popup is
+    // shown, holding the keyboard, the keys take its last entry, 99 plies.
     click_control_at(dialog, 5, 50, 100, 10);
-    std::this_thread::sleep_for(SETTLE);
-    run_xdotool({"key", "End"});
-    std::this_thread::sleep_for(300ms);
-    run_xdotool({"key", "Return"});
-    std::this_thread::sleep_for(SETTLE);
+    ASSERT_TRUE(wait_for(LIST_POPUP_SEARCH).has_value()) << "the list did not open";
+    run_xdotool({"key", "End", "Return"});
+    ASSERT_TRUE(gone(LIST_POPUP_SEARCH, WINDOW_DEADLINE)) << "the list stayed open";
     snapshot("5-list-set");
 
     click_control_at(dialog, 50, 80, 100, 15);
@@ -335,8 +388,7 @@ TEST_F(RealWindowTest, AMissingCompilerIsReportedInABoxAndTheProgramEndsWithZero
     start_tomecraft("/usr/bin:/bin");
     const std::optional<std::string> window = wait_for_window(DIALOG_TITLE);
     ASSERT_TRUE(window.has_value()) << read_file(log());
-    std::this_thread::sleep_for(SETTLE);
-    const Geometry dialog = geometry_of(*window);
+    const Geometry dialog = centred_dialog(*window);
     pick_both(dialog, games.string(), scratch.path().string());
     click_control_at(dialog, 50, 80, 100, 15);
     // The message box says it over the dialog; the program ends once it is closed.
@@ -345,8 +397,7 @@ TEST_F(RealWindowTest, AMissingCompilerIsReportedInABoxAndTheProgramEndsWithZero
     std::this_thread::sleep_for(SETTLE);
     snapshot("5-message-box");
     EXPECT_FALSE(window_gone(DIALOG_TITLE, 0ms)) << "the dialog went before the box was closed";
-    focus(*box);
-    run_xdotool({"key", "Return"});
+    EXPECT_TRUE(send_while_open(MESSAGE_BOX_TITLE, {"key", "Return"}));
     EXPECT_EQ(wait_for_exit(), 0);
     EXPECT_NE(read_file(log()).find("tomecraft: cannot start Tomepress.exe: not found in tomecraft's folder or on PATH\n"),
               std::string::npos)
