@@ -437,15 +437,21 @@ protected:
         });
     }
 
+    // Puts the focus on control `id` straight away, as a click would; the control that has it.
+    std::int32_t focus_on(std::int32_t id)
+    {
+        on_screen([id] {
+            gtk_widget_grab_focus(control_widget(id));
+            return true;
+        });
+        return wait_for_focus_on(id);
+    }
+
     // Presses `key` with the focus on control `from`; the control that has the focus once the
     // dialog has handled the key.
     std::int32_t focus_after(const std::string& window, std::int32_t from, const std::string& key)
     {
-        on_screen([from] {
-            gtk_widget_grab_focus(control_widget(from));
-            return true;
-        });
-        EXPECT_EQ(wait_for_focus_on(from), from);
+        EXPECT_EQ(focus_on(from), from);
         const std::int32_t before = on_screen([this] { return keys_seen; });
         press_keys(window, key);
         EXPECT_GT(wait_to_see([this] { return keys_seen; }, [before](std::int32_t seen) { return seen > before; }),
@@ -612,10 +618,7 @@ TEST_F(LiveDialogTest, TabStopsAreTheTemplates)
         EXPECT_TRUE(wait_for_enabled(CREATE_BUTTON_ID));
         expect_arrows_keep_to_tab_stops(
             window, {SELECT_PGN_BUTTON_ID, SELECT_FOLDER_BUTTON_ID, CREATE_BUTTON_ID, CANCEL_BUTTON_ID});
-        for (int step = 0; step < 6 && on_screen(focused_control) != SELECT_PGN_BUTTON_ID; ++step) {
-            press_keys(window, "shift+Tab");
-            std::this_thread::sleep_for(100ms);
-        }
+        ASSERT_EQ(focus_on(SELECT_PGN_BUTTON_ID), SELECT_PGN_BUTTON_ID);
         expect_cycle({SELECT_FOLDER_BUTTON_ID, PLY_LIMIT_LIST_ID, CREATE_BUTTON_ID, CANCEL_BUTTON_ID,
                       SELECT_PGN_BUTTON_ID},
                      "Tab");

@@ -233,11 +233,13 @@ protected:
     }
 
     // Types `path` into the picker's location and presses Return; false when the picker closed
-    // on the way. A slash opens the location whether it was shown or not (Ctrl+L would hide a
-    // shown one), and Ctrl+A then selects what it held, for the path to replace.
+    // on the way. Whatever the picker shows (its list, its search, or its location already),
+    // Ctrl+L and a slash leave the location shown with the focus, and Ctrl+A selects what it
+    // holds for the path to replace: Ctrl+L alone hides a location that has the focus, and a
+    // slash alone goes into the search.
     bool type_location(const std::string& pattern, const std::string& path)
     {
-        return send_while_open(pattern, {"key", "--clearmodifiers", "slash", "ctrl+a"}) &&
+        return send_while_open(pattern, {"key", "--clearmodifiers", "ctrl+l", "slash", "ctrl+a"}) &&
                send_while_open(pattern, {"type", "--delay", TYPING_DELAY_MS, path}) &&
                send_while_open(pattern, {"key", "Return"});
     }
