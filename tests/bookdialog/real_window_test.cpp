@@ -7,10 +7,13 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -35,10 +38,10 @@ constexpr const char* FOLDER_PICKER_TITLE = "^Tomecraft: Select the Output Folde
 constexpr const char* MESSAGE_BOX_TITLE = "^Tomecraft: Error$";
 constexpr auto WINDOW_DEADLINE = 60s;
 constexpr auto SETTLE = 700ms;
-// How long a picker is given to close after a Return before the Return is sent again, and how
-// many times a path is typed and confirmed.
-constexpr auto PICKER_CLOSING = 3000ms;
+// How many times a path is typed into a picker, and confirmed each time.
 constexpr int PICKER_ATTEMPTS = 3;
+// tomecraft has settled when none of its threads ran during this spell.
+constexpr auto QUIET_SPELL = 150ms;
 // Typing slowly lets the location entry's completion keep up.
 constexpr const char* TYPING_DELAY_MS = "80";
 
@@ -52,6 +55,29 @@ std::vector<std::string> titled(const std::string& pattern)
 // title of its own.
 const std::vector<std::string> LIST_POPUP_SEARCH{"search", "--all", "--onlyvisible", "--class", "--name",
                                                  "^tomecraft$"};
+
+// What a process's threads have done so far: their run time, and whether one of them is running
+// or ready to run.
+struct Activity {
+    std::uint64_t run_ns = 0;
+    bool busy = false;
+};
+
+Activity activity_of(const std::string& pid)
+{
+    Activity activity;
+    std::error_code error;
+    for (const fs::directory_entry& thread : fs::directory_iterator(fs::path("/proc") / pid / "task", error)) {
+        // The state follows the parenthesised name, which may itself hold parentheses.
+        const std::string stat = read_file(thread.path() / "stat");
+        const std::size_t name_end = stat.rfind(')');
+        activity.busy = activity.busy || (name_end != std::string::npos && stat.compare(name_end, 3, ") R") == 0);
+        std::uint64_t run_ns = 0;
+        std::istringstream(read_file(thread.path() / "schedstat")) >> run_ns;
+        activity.run_ns += run_ns;
+    }
+    return activity;
+}
 
 struct Geometry {
     std::int32_t x = -1;
@@ -215,6 +241,30 @@ protected:
 
     void focus(const std::string& window) { run_xdotool({"windowfocus", "--sync", window}); }
 
+    // Waits until tomecraft has handled all it was sent: none of its threads is running, nor ran
+    // during a quiet spell. A picker still loading a folder may take the focus from its location
+    // when the folder comes in, and the keys typed meanwhile go astray; and only a settled picker
+    // shows whether a Return was taken. False when tomecraft is still busy at the deadline.
+    bool wait_until_settled()
+    {
+        std::string pid;
+        std::istringstream(run_xdotool({"search", "--onlyvisible", "--name", DIALOG_TITLE, "getwindowpid"})) >> pid;
+        if (pid.empty()) {
+            return false;
+        }
+        const auto deadline = Clock::now() + WINDOW_DEADLINE;
+        Activity before = activity_of(pid);
+        while (Clock::now() < deadline) {
+            std::this_thread::sleep_for(QUIET_SPELL);
+            const Activity now = activity_of(pid);
+            if (!before.busy && !now.busy && now.run_ns == before.run_ns) {
+                return true;
+            }
+            before = now;
+        }
+        return false;
+    }
+
     // Gives the window titled by `pattern` the focus and sends it `keys` (xdotool's key or type
     // command), all in one xdotool run that sends nothing when no such window is open at that
     // moment: a key meant for a picker that has just closed would reach the dialog's focused
@@ -232,42 +282,37 @@ protected:
         return status && status->exited && status->code == 0;
     }
 
-    // Types `path` into the picker's location and presses Return; false when the picker closed
-    // on the way. Whatever the picker shows (its list, its search, or its location already),
-    // Ctrl+L and a slash leave the location shown with the focus, and Ctrl+A selects what it
-    // holds for the path to replace: Ctrl+L alone hides a location that has the focus, and a
-    // slash alone goes into the search.
+    // Types `path` into the settled picker's location and presses Return; false when the picker
+    // closed on the way. Whatever the picker shows (its list, its search, or its location
+    // already), Ctrl+L and a slash leave the location shown with the focus, and Ctrl+A selects
+    // what it holds for the path to replace: Ctrl+L alone hides a location that has the focus,
+    // and a slash alone goes into the search.
     bool type_location(const std::string& pattern, const std::string& path)
     {
-        return send_while_open(pattern, {"key", "--clearmodifiers", "ctrl+l", "slash", "ctrl+a"}) &&
-               send_while_open(pattern, {"type", "--delay", TYPING_DELAY_MS, path}) &&
+        return wait_until_settled() &&
+               send_while_open(pattern, {"key", "--clearmodifiers", "ctrl+l", "slash", "ctrl+a"}) &&
+               wait_until_settled() && send_while_open(pattern, {"type", "--delay", TYPING_DELAY_MS, path}) &&
                send_while_open(pattern, {"key", "Return"});
     }
 
-    // Presses Return in the picker until it closes: the location's completion may take the first.
-    bool confirm_until_closed(const std::string& pattern, const std::string& step)
-    {
-        for (int attempt = 0; attempt < PICKER_ATTEMPTS; ++attempt) {
-            if (window_gone(pattern, PICKER_CLOSING)) {
-                return true;
-            }
-            snapshot(step + "-confirm-" + std::to_string(attempt));
-            send_while_open(pattern, {"key", "Return"});
-        }
-        return window_gone(pattern, PICKER_CLOSING);
-    }
-
     // Types `path` into the picker's location and confirms it until the picker closes, typing it
-    // again while it stays open: under load the location's completion list may take keys.
+    // again when Returns do not close it: the location's completion may take a Return. Whether
+    // the picker closed is looked at once tomecraft has settled.
     bool choose_in_picker(const std::string& pattern, const std::string& path, const std::string& step)
     {
-        for (int attempt = 0; attempt < PICKER_ATTEMPTS; ++attempt) {
+        for (int typing = 0; typing < PICKER_ATTEMPTS; ++typing) {
             type_location(pattern, path);
-            if (confirm_until_closed(pattern, step + "-" + std::to_string(attempt))) {
-                return true;
+            for (int confirming = 0; confirming < PICKER_ATTEMPTS; ++confirming) {
+                wait_until_settled();
+                if (window_gone(pattern, 0ms)) {
+                    return true;
+                }
+                snapshot(step + "-" + std::to_string(typing) + "-still-open-" + std::to_string(confirming));
+                send_while_open(pattern, {"key", "Return"});
             }
         }
-        return false;
+        wait_until_settled();
+        return window_gone(pattern, 0ms);
     }
 
     void snapshot(const std::string& step)
@@ -282,7 +327,7 @@ protected:
         click_control_at(dialog, 5, 5, 100, 15);
         ASSERT_TRUE(wait_for_window(FILE_PICKER_TITLE).has_value());
         ASSERT_TRUE(type_location(FILE_PICKER_TITLE, (fs::path(pgn).parent_path() / "missing.pgn").string()));
-        std::this_thread::sleep_for(SETTLE);
+        EXPECT_TRUE(wait_until_settled());
         snapshot("2-missing-file-typed");
         EXPECT_FALSE(window_gone(FILE_PICKER_TITLE, 0ms)) << "the picker took a missing file";
         ASSERT_TRUE(choose_in_picker(FILE_PICKER_TITLE, pgn, "3-file"));
@@ -357,7 +402,8 @@ TEST_F(RealWindowTest, PicksBothPathsSetsTheListAndStartsTheCompiler)
 
     // The create button is disabled: a click on it does nothing.
     click_control_at(dialog, 50, 80, 100, 15);
-    EXPECT_FALSE(window_gone(DIALOG_TITLE, SETTLE));
+    EXPECT_TRUE(wait_until_settled());
+    EXPECT_FALSE(window_gone(DIALOG_TITLE, 0ms));
     EXPECT_FALSE(wait_for_record(bin, 0ms).has_value());
 
     pick_both(dialog, games.string(), books.string());
@@ -396,7 +442,7 @@ TEST_F(RealWindowTest, AMissingCompilerIsReportedInABoxAndTheProgramEndsWithZero
     // The message box says it over the dialog; the program ends once it is closed.
     const std::optional<std::string> box = wait_for_window(MESSAGE_BOX_TITLE);
     ASSERT_TRUE(box.has_value()) << read_file(log());
-    std::this_thread::sleep_for(SETTLE);
+    EXPECT_TRUE(wait_until_settled());
     snapshot("5-message-box");
     EXPECT_FALSE(window_gone(DIALOG_TITLE, 0ms)) << "the dialog went before the box was closed";
     EXPECT_TRUE(send_while_open(MESSAGE_BOX_TITLE, {"key", "Return"}));
