@@ -1,8 +1,25 @@
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include "platform/dialog/pickers.h"
 
 namespace {
+
+// A filter pattern matches names in any letter case ("GAMES.PGN" is a PGN file), but GTK's
+// patterns are case-sensitive: each letter becomes a class of both its cases ("*.[pP][gG][nN]").
+std::string any_letter_case(const std::string& pattern)
+{
+    std::string classes;
+    for (const char character : pattern) {
+        if (g_ascii_isalpha(character)) {
+            classes += {'[', g_ascii_tolower(character), g_ascii_toupper(character), ']'};
+        } else {
+            classes += character;
+        }
+    }
+    return classes;
+}
 
 GtkWindow* owner_window(const Window* owner)
 {
@@ -25,7 +42,7 @@ GtkWidget* make_chooser(const PickerQuestion& question)
     for (const auto& [name, pattern] : question.filters) {
         GtkFileFilter* filter = gtk_file_filter_new();
         gtk_file_filter_set_name(filter, name.c_str());
-        gtk_file_filter_add_pattern(filter, pattern.c_str());
+        gtk_file_filter_add_pattern(filter, any_letter_case(pattern).c_str());
         gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
     }
     return chooser;

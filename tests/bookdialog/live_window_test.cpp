@@ -14,6 +14,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -111,22 +112,27 @@ GtkWidget* control_widget(std::int32_t id)
     return found;
 }
 
-// The first label at or inside `widget`.
-GtkLabel* label_in(GtkWidget* widget)
+// The first widget of `type` at or inside `widget`.
+GtkWidget* widget_in(GtkWidget* widget, GType type)
 {
-    if (widget == nullptr || GTK_IS_LABEL(widget)) {
-        return GTK_LABEL(widget);
+    if (widget == nullptr || G_TYPE_CHECK_INSTANCE_TYPE(widget, type)) {
+        return widget;
     }
     if (!GTK_IS_CONTAINER(widget)) {
         return nullptr;
     }
-    GtkLabel* found = nullptr;
+    GtkWidget* found = nullptr;
     GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
     for (GList* child = children; child != nullptr && found == nullptr; child = child->next) {
-        found = label_in(GTK_WIDGET(child->data));
+        found = widget_in(GTK_WIDGET(child->data), type);
     }
     g_list_free(children);
     return found;
+}
+
+GtkLabel* label_in(GtkWidget* widget)
+{
+    return GTK_LABEL(widget_in(widget, GTK_TYPE_LABEL));
 }
 
 // The top-level window of `type` on the screen, other than the dialog itself.
@@ -172,26 +178,58 @@ bool drawn_enabled(std::int32_t id)
     return widget != nullptr && gtk_widget_is_sensitive(widget) != FALSE;
 }
 
-// A file filter as the chooser shows it: its name and whether it lets "games.pgn" and
-// "games.txt" through.
+// True for a control whose template style holds the tab stop.
+bool has_tab_stop_style(std::int32_t id)
+{
+    const Window* control = shown_dialog != nullptr ? get_dlg_item(shown_dialog, id) : nullptr;
+    return control != nullptr && (control->style & WS_TABSTOP) != 0;
+}
+
+// Adds one to the count at `data`, and lets the key go on to the dialog.
+gboolean count_key(GtkWidget*, GdkEventKey*, gpointer data)
+{
+    ++*static_cast<std::int32_t*>(data);
+    return FALSE;
+}
+
+// Names in a folder of games: PGN files named in any letter case, and a text file.
+const std::vector<std::string> GAMES_FOLDER_NAMES{"GAMES.PGN", "Mixed.Pgn", "game.pgn", "notes.txt"};
+const std::vector<std::string> PGN_NAMES{"GAMES.PGN", "Mixed.Pgn", "game.pgn"};
+
+// A file filter as the chooser shows it: its name and which of GAMES_FOLDER_NAMES it lets through.
 struct FilterSeen {
     std::string name;
-    bool takes_pgn = false;
-    bool takes_txt = false;
+    std::vector<std::string> takes;
     bool operator==(const FilterSeen&) const = default;
 };
 
 void PrintTo(const FilterSeen& filter, std::ostream* out)
 {
-    *out << "{\"" << filter.name << "\", pgn " << filter.takes_pgn << ", txt " << filter.takes_txt << "}";
+    *out << "{\"" << filter.name << "\" takes";
+    for (const std::string& name : filter.takes) {
+        *out << " " << name;
+    }
+    *out << "}";
 }
 
-bool filter_takes(GtkFileFilter* filter, const char* name)
+bool filter_takes(GtkFileFilter* filter, const std::string& name)
 {
     GtkFileFilterInfo info{};
     info.contains = GTK_FILE_FILTER_DISPLAY_NAME;
-    info.display_name = name;
+    info.display_name = name.c_str();
     return gtk_file_filter_filter(filter, &info) != FALSE;
+}
+
+FilterSeen filter_seen(GtkFileFilter* filter)
+{
+    const char* name = gtk_file_filter_get_name(filter);
+    FilterSeen seen{name != nullptr ? name : "", {}};
+    for (const std::string& file : GAMES_FOLDER_NAMES) {
+        if (filter_takes(filter, file)) {
+            seen.takes.push_back(file);
+        }
+    }
+    return seen;
 }
 
 // The title of a window other than the dialog, and whether the dialog owns it.
@@ -222,10 +260,7 @@ std::optional<ChooserSeen> chooser_on_screen()
     ChooserSeen seen{window_seen(chooser), {}, {}};
     GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(chooser));
     for (GSList* item = filters; item != nullptr; item = item->next) {
-        GtkFileFilter* filter = GTK_FILE_FILTER(item->data);
-        const char* name = gtk_file_filter_get_name(filter);
-        seen.filters.push_back(FilterSeen{name != nullptr ? name : "", filter_takes(filter, "games.pgn"),
-                                          filter_takes(filter, "games.txt")});
+        seen.filters.push_back(filter_seen(GTK_FILE_FILTER(item->data)));
     }
     g_slist_free(filters);
     GtkFileFilter* in_use = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser));
@@ -233,6 +268,38 @@ std::optional<ChooserSeen> chooser_on_screen()
         seen.filter_in_use = gtk_file_filter_get_name(in_use);
     }
     return seen;
+}
+
+// The names the open file chooser's file view lists: the files of its folder that its filter
+// lets through.
+std::set<std::string> names_listed()
+{
+    std::set<std::string> names;
+    GtkWidget* view = widget_in(other_window(GTK_TYPE_FILE_CHOOSER_DIALOG), GTK_TYPE_TREE_VIEW);
+    GtkTreeModel* model = view != nullptr ? gtk_tree_view_get_model(GTK_TREE_VIEW(view)) : nullptr;
+    if (model == nullptr) {
+        return names;
+    }
+    // Each row keeps its file in the model's column of files.
+    gint file_column = -1;
+    for (gint column = 0; column < gtk_tree_model_get_n_columns(model) && file_column < 0; ++column) {
+        if (g_type_is_a(gtk_tree_model_get_column_type(model, column), G_TYPE_FILE)) {
+            file_column = column;
+        }
+    }
+    GtkTreeIter row;
+    for (gboolean more = file_column >= 0 && gtk_tree_model_get_iter_first(model, &row); more != FALSE;
+         more = gtk_tree_model_iter_next(model, &row)) {
+        GFile* file = nullptr;
+        gtk_tree_model_get(model, &row, file_column, &file, -1);
+        if (file != nullptr) {
+            gchar* name = g_file_get_basename(file);
+            names.insert(name);
+            g_free(name);
+            g_object_unref(file);
+        }
+    }
+    return names;
 }
 
 // What the open message box shows.
@@ -360,6 +427,51 @@ protected:
         return wait_to_see([id] { return drawn_enabled(id); }, [](bool enabled) { return enabled; });
     }
 
+    // Counts from now on the keys the dialog's window receives (keys_seen).
+    void count_keys()
+    {
+        on_screen([this] {
+            keys_seen = 0;
+            g_signal_connect(dialog_window(), "key-press-event", G_CALLBACK(count_key), &keys_seen);
+            return true;
+        });
+    }
+
+    // Puts the focus on control `id` straight away, as a click would; the control that has it.
+    std::int32_t focus_on(std::int32_t id)
+    {
+        on_screen([id] {
+            gtk_widget_grab_focus(control_widget(id));
+            return true;
+        });
+        return wait_for_focus_on(id);
+    }
+
+    // Presses `key` with the focus on control `from`; the control that has the focus once the
+    // dialog has handled the key.
+    std::int32_t focus_after(const std::string& window, std::int32_t from, const std::string& key)
+    {
+        EXPECT_EQ(focus_on(from), from);
+        const std::int32_t before = on_screen([this] { return keys_seen; });
+        press_keys(window, key);
+        EXPECT_GT(wait_to_see([this] { return keys_seen; }, [before](std::int32_t seen) { return seen > before; }),
+                  before)
+            << key << " never reached the dialog";
+        return on_screen(focused_control);
+    }
+
+    // The arrow keys from each of `buttons` leave the focus on a control with the tab-stop style.
+    void expect_arrows_keep_to_tab_stops(const std::string& window, const std::vector<std::int32_t>& buttons)
+    {
+        for (const std::int32_t button : buttons) {
+            for (const char* arrow : {"Left", "Right", "Up", "Down"}) {
+                const std::int32_t landed = focus_after(window, button, arrow);
+                EXPECT_TRUE(on_screen([landed] { return has_tab_stop_style(landed); }))
+                    << arrow << " from control " << button << " left the focus on control " << landed;
+            }
+        }
+    }
+
     // The X window, as xdotool names it, of the visible window whose title matches `pattern`.
     std::string xid_on_screen(const std::string& pattern = DIALOG_TITLE)
     {
@@ -476,10 +588,12 @@ protected:
     std::optional<fs::path> xdotool;
     std::string saved_path;
     std::atomic<bool> running{false};
+    std::int32_t keys_seen = 0;  // on GTK's thread only
 };
 
 // Tab visits the controls with the tab-stop style in the template's order: the two path labels
-// never, Create only once it is enabled; Shift+Tab goes back.
+// never, Create only once it is enabled; Shift+Tab goes back. The arrow keys from a button never
+// leave the focus on a path label either.
 TEST_F(LiveDialogTest, TabStopsAreTheTemplates)
 {
     const fs::path games = scratch.path() / "all.pgn";
@@ -495,15 +609,16 @@ TEST_F(LiveDialogTest, TabStopsAreTheTemplates)
         };
         expect_cycle({SELECT_FOLDER_BUTTON_ID, PLY_LIMIT_LIST_ID, CANCEL_BUTTON_ID, SELECT_PGN_BUTTON_ID}, "Tab");
         expect_cycle({CANCEL_BUTTON_ID, PLY_LIMIT_LIST_ID}, "shift+Tab");
+        count_keys();
+        expect_arrows_keep_to_tab_stops(window, {SELECT_PGN_BUTTON_ID, SELECT_FOLDER_BUTTON_ID, CANCEL_BUTTON_ID});
 
         answer_pickers_with({games.string(), scratch.path().string()});
         click(SELECT_PGN_BUTTON_ID);
         click(SELECT_FOLDER_BUTTON_ID);
         EXPECT_TRUE(wait_for_enabled(CREATE_BUTTON_ID));
-        for (int step = 0; step < 6 && on_screen(focused_control) != SELECT_PGN_BUTTON_ID; ++step) {
-            press_keys(window, "shift+Tab");
-            std::this_thread::sleep_for(100ms);
-        }
+        expect_arrows_keep_to_tab_stops(
+            window, {SELECT_PGN_BUTTON_ID, SELECT_FOLDER_BUTTON_ID, CREATE_BUTTON_ID, CANCEL_BUTTON_ID});
+        ASSERT_EQ(focus_on(SELECT_PGN_BUTTON_ID), SELECT_PGN_BUTTON_ID);
         expect_cycle({SELECT_FOLDER_BUTTON_ID, PLY_LIMIT_LIST_ID, CREATE_BUTTON_ID, CANCEL_BUTTON_ID,
                       SELECT_PGN_BUTTON_ID},
                      "Tab");
@@ -513,8 +628,9 @@ TEST_F(LiveDialogTest, TabStopsAreTheTemplates)
 }
 
 // At the start Create is drawn disabled and both labels are empty; the PGN picker is GTK's open
-// dialog, owned by the dialog, with the one filter for PGN files; each picked path shows in its
-// label, and Create is drawn enabled once both are there.
+// dialog, owned by the dialog, with the one filter, which takes PGN names in any letter case and
+// no other names; each picked path shows in its label, and Create is drawn enabled once both are
+// there.
 TEST_F(LiveDialogTest, TheWindowShowsWhatTheDialogHolds)
 {
     const fs::path games = scratch.path() / "games" / "all.pgn";
@@ -534,7 +650,7 @@ TEST_F(LiveDialogTest, TheWindowShowsWhatTheDialogHolds)
         ASSERT_TRUE(chooser.has_value());
         EXPECT_EQ(chooser->window.title, "Tomecraft: Specify the Input PGN File");
         EXPECT_TRUE(chooser->window.owned_by_dialog);
-        EXPECT_EQ(chooser->filters, (std::vector<FilterSeen>{{"PGN file (*.pgn)", true, false}}));
+        EXPECT_EQ(chooser->filters, (std::vector<FilterSeen>{{"PGN file (*.pgn)", PGN_NAMES}}));
         EXPECT_EQ(chooser->filter_in_use, "PGN file (*.pgn)");
         press_keys(xid_on_screen(FILE_PICKER_TITLE), "Escape");
         ASSERT_TRUE(window_closed(GTK_TYPE_FILE_CHOOSER_DIALOG));
@@ -546,6 +662,34 @@ TEST_F(LiveDialogTest, TheWindowShowsWhatTheDialogHolds)
         click(SELECT_FOLDER_BUTTON_ID);
         EXPECT_EQ(wait_for_label(OUTPUT_FOLDER_LABEL_ID, books.string()), books.string());
         EXPECT_TRUE(wait_for_enabled(CREATE_BUTTON_ID));
+        press_keys(window, "Escape");
+    });
+    EXPECT_EQ(result, CANCELLED);
+}
+
+// In a folder of games the PGN picker lists the PGN files whatever the letter case of their
+// names, and not the other files.
+TEST_F(LiveDialogTest, ThePgnPickerListsPgnFilesInAnyLetterCase)
+{
+    const fs::path games = scratch.path() / "games";
+    fs::create_directories(games);
+    for (const std::string& name : GAMES_FOLDER_NAMES) {
+        std::ofstream(games / name) << "*\n";
+    }
+    const std::intptr_t result = run_dialog([&] {
+        const std::string window = xid_on_screen();
+        click(SELECT_PGN_BUTTON_ID);
+        ASSERT_TRUE(wait_for(chooser_on_screen).has_value());
+        // The chooser is taken to the folder straight away rather than through its location.
+        ASSERT_TRUE(on_screen([&games] {
+            return gtk_file_chooser_set_current_folder(
+                       GTK_FILE_CHOOSER(other_window(GTK_TYPE_FILE_CHOOSER_DIALOG)), games.c_str()) != FALSE;
+        }));
+        const std::set<std::string> pgn_files(PGN_NAMES.begin(), PGN_NAMES.end());
+        EXPECT_EQ(wait_to_see(names_listed, [&](const std::set<std::string>& seen) { return seen == pgn_files; }),
+                  pgn_files);
+        press_keys(xid_on_screen(FILE_PICKER_TITLE), "Escape");
+        ASSERT_TRUE(window_closed(GTK_TYPE_FILE_CHOOSER_DIALOG));
         press_keys(window, "Escape");
     });
     EXPECT_EQ(result, CANCELLED);

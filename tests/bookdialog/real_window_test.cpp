@@ -7,10 +7,13 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -35,8 +38,46 @@ constexpr const char* FOLDER_PICKER_TITLE = "^Tomecraft: Select the Output Folde
 constexpr const char* MESSAGE_BOX_TITLE = "^Tomecraft: Error$";
 constexpr auto WINDOW_DEADLINE = 60s;
 constexpr auto SETTLE = 700ms;
+// How many times a path is typed into a picker, and confirmed each time.
+constexpr int PICKER_ATTEMPTS = 3;
+// tomecraft has settled when none of its threads ran during this spell.
+constexpr auto QUIET_SPELL = 150ms;
 // Typing slowly lets the location entry's completion keep up.
 constexpr const char* TYPING_DELAY_MS = "80";
+
+// xdotool's search for the visible window whose title matches `pattern`.
+std::vector<std::string> titled(const std::string& pattern)
+{
+    return {"search", "--onlyvisible", "--name", pattern};
+}
+
+// The list's popup: tomecraft's one visible window that GTK names after the program, having no
+// title of its own.
+const std::vector<std::string> LIST_POPUP_SEARCH{"search", "--all", "--onlyvisible", "--class", "--name",
+                                                 "^tomecraft$"};
+
+// What a process's threads have done so far: their run time, and whether one of them is running
+// or ready to run.
+struct Activity {
+    std::uint64_t run_ns = 0;
+    bool busy = false;
+};
+
+Activity activity_of(const std::string& pid)
+{
+    Activity activity;
+    std::error_code error;
+    for (const fs::directory_entry& thread : fs::directory_iterator(fs::path("/proc") / pid / "task", error)) {
+        // The state follows the parenthesised name, which may itself hold parentheses.
+        const std::string stat = read_file(thread.path() / "stat");
+        const std::size_t name_end = stat.rfind(')');
+        activity.busy = activity.busy || (name_end != std::string::npos && stat.compare(name_end, 3, ") R") == 0);
+        std::uint64_t run_ns = 0;
+        std::istringstream(read_file(thread.path() / "schedstat")) >> run_ns;
+        activity.run_ns += run_ns;
+    }
+    return activity;
+}
 
 struct Geometry {
     std::int32_t x = -1;
@@ -95,11 +136,19 @@ protected:
     }
 
     // The first window whose name matches `pattern`, once it is there.
-    std::optional<std::string> wait_for_window(const std::string& pattern)
+    std::optional<std::string> wait_for_window(const std::string& pattern) { return wait_for(titled(pattern)); }
+
+    bool window_gone(const std::string& pattern, std::chrono::milliseconds within)
+    {
+        return gone(titled(pattern), within);
+    }
+
+    // The first window xdotool's `search` finds, once there is one.
+    std::optional<std::string> wait_for(const std::vector<std::string>& search)
     {
         const auto deadline = Clock::now() + WINDOW_DEADLINE;
         while (Clock::now() < deadline) {
-            std::istringstream found(run_xdotool({"search", "--onlyvisible", "--name", pattern}));
+            std::istringstream found(run_xdotool(search));
             std::string window;
             if (found >> window) {
                 return window;
@@ -109,11 +158,12 @@ protected:
         return std::nullopt;
     }
 
-    bool window_gone(const std::string& pattern, std::chrono::milliseconds within)
+    // True once xdotool's `search` finds no window, looking until `within` has passed.
+    bool gone(const std::vector<std::string>& search, std::chrono::milliseconds within)
     {
         const auto deadline = Clock::now() + within;
         do {
-            if (run_xdotool({"search", "--onlyvisible", "--name", pattern}).empty()) {
+            if (run_xdotool(search).empty()) {
                 return true;
             }
             std::this_thread::sleep_for(100ms);
@@ -146,6 +196,22 @@ protected:
         return result;
     }
 
+    // The dialog's geometry once it stands centred on the screen, where tomecraft puts it; the
+    // last one seen when it does not by the deadline.
+    Geometry centred_dialog(const std::string& window)
+    {
+        const auto centred = [](const Geometry& seen) {
+            return seen.x == (SCREEN_WIDTH - seen.width) / 2 && seen.y == (SCREEN_HEIGHT - seen.height) / 2;
+        };
+        const auto deadline = Clock::now() + WINDOW_DEADLINE;
+        Geometry seen = geometry_of(window);
+        while (!centred(seen) && Clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+            seen = geometry_of(window);
+        }
+        return seen;
+    }
+
     // The window's "upper-left" lines of xwininfo: its client area's origin on the screen
     // ("Absolute ...") and within its frame ("Relative ...").
     std::map<std::string, std::int32_t> placement_of(const fs::path& xwininfo, const std::string& window)
@@ -175,39 +241,78 @@ protected:
 
     void focus(const std::string& window) { run_xdotool({"windowfocus", "--sync", window}); }
 
-    void type_location(const std::string& window, const std::string& path)
+    // Waits until tomecraft has handled all it was sent: none of its threads is running, nor ran
+    // during a quiet spell. A picker still loading a folder may take the focus from its location
+    // when the folder comes in, and the keys typed meanwhile go astray; and only a settled picker
+    // shows whether a Return was taken. False when tomecraft is still busy at the deadline.
+    bool wait_until_settled()
     {
-        focus(window);
-        run_xdotool({"key", "--clearmodifiers", "ctrl+l", "ctrl+a"});
-        run_xdotool({"type", "--delay", TYPING_DELAY_MS, path});
-        std::this_thread::sleep_for(300ms);
-        run_xdotool({"key", "Return"});
-    }
-
-    // Presses Return in the picker until it closes: the location's completion may take the first.
-    bool confirm_until_closed(const std::string& window, const std::string& pattern)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (window_gone(pattern, 1500ms)) {
+        std::string pid;
+        std::istringstream(run_xdotool({"search", "--onlyvisible", "--name", DIALOG_TITLE, "getwindowpid"})) >> pid;
+        if (pid.empty()) {
+            return false;
+        }
+        const auto deadline = Clock::now() + WINDOW_DEADLINE;
+        Activity before = activity_of(pid);
+        while (Clock::now() < deadline) {
+            std::this_thread::sleep_for(QUIET_SPELL);
+            const Activity now = activity_of(pid);
+            if (!before.busy && !now.busy && now.run_ns == before.run_ns) {
                 return true;
             }
-            focus(window);
-            run_xdotool({"key", "Return"});
+            before = now;
         }
-        return window_gone(pattern, 1500ms);
+        return false;
+    }
+
+    // Gives the window titled by `pattern` the focus and sends it `keys` (xdotool's key or type
+    // command), all in one xdotool run that sends nothing when no such window is open at that
+    // moment: a key meant for a picker that has just closed would reach the dialog's focused
+    // button and open a second picker. The pointer is parked in the screen's empty corner first,
+    // so a key that still comes just after the window closed goes to no window. True when sent.
+    bool send_while_open(const std::string& pattern, const std::vector<std::string>& keys)
+    {
+        std::vector<std::string> arguments{"mousemove", "0", "0"};
+        const std::vector<std::string> search = titled(pattern);
+        arguments.insert(arguments.end(), search.begin(), search.end());
+        arguments.insert(arguments.end(), {"windowfocus", "--sync"});
+        arguments.insert(arguments.end(), keys.begin(), keys.end());
+        ChildProcess tool(xdotool->string(), arguments);
+        const std::optional<ExitStatus> status = tool.wait_for_exit(std::chrono::milliseconds(20000));
+        return status && status->exited && status->code == 0;
+    }
+
+    // Types `path` into the settled picker's location and presses Return; false when the picker
+    // closed on the way. Whatever the picker shows (its list, its search, or its location
+    // already), Ctrl+L and a slash leave the location shown with the focus, and Ctrl+A selects
+    // what it holds for the path to replace: Ctrl+L alone hides a location that has the focus,
+    // and a slash alone goes into the search.
+    bool type_location(const std::string& pattern, const std::string& path)
+    {
+        return wait_until_settled() &&
+               send_while_open(pattern, {"key", "--clearmodifiers", "ctrl+l", "slash", "ctrl+a"}) &&
+               wait_until_settled() && send_while_open(pattern, {"type", "--delay", TYPING_DELAY_MS, path}) &&
+               send_while_open(pattern, {"key", "Return"});
     }
 
     // Types `path` into the picker's location and confirms it until the picker closes, typing it
-    // again while it stays open: under load the location's completion list may take keys.
-    bool choose_in_picker(const std::string& window, const std::string& pattern, const std::string& path)
+    // again when Returns do not close it: the location's completion may take a Return. Whether
+    // the picker closed is looked at once tomecraft has settled.
+    bool choose_in_picker(const std::string& pattern, const std::string& path, const std::string& step)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            type_location(window, path);
-            if (confirm_until_closed(window, pattern)) {
-                return true;
+        for (int typing = 0; typing < PICKER_ATTEMPTS; ++typing) {
+            type_location(pattern, path);
+            for (int confirming = 0; confirming < PICKER_ATTEMPTS; ++confirming) {
+                wait_until_settled();
+                if (window_gone(pattern, 0ms)) {
+                    return true;
+                }
+                snapshot(step + "-" + std::to_string(typing) + "-still-open-" + std::to_string(confirming));
+                send_while_open(pattern, {"key", "Return"});
             }
         }
-        return false;
+        wait_until_settled();
+        return window_gone(pattern, 0ms);
     }
 
     void snapshot(const std::string& step)
@@ -220,19 +325,17 @@ protected:
     void pick_both(const Geometry& dialog, const std::string& pgn, const std::string& folder)
     {
         click_control_at(dialog, 5, 5, 100, 15);
-        const std::optional<std::string> file_picker = wait_for_window(FILE_PICKER_TITLE);
-        ASSERT_TRUE(file_picker.has_value());
-        type_location(*file_picker, (fs::path(pgn).parent_path() / "missing.pgn").string());
-        std::this_thread::sleep_for(SETTLE);
+        ASSERT_TRUE(wait_for_window(FILE_PICKER_TITLE).has_value());
+        ASSERT_TRUE(type_location(FILE_PICKER_TITLE, (fs::path(pgn).parent_path() / "missing.pgn").string()));
+        EXPECT_TRUE(wait_until_settled());
         snapshot("2-missing-file-typed");
         EXPECT_FALSE(window_gone(FILE_PICKER_TITLE, 0ms)) << "the picker took a missing file";
-        ASSERT_TRUE(choose_in_picker(*file_picker, FILE_PICKER_TITLE, pgn));
+        ASSERT_TRUE(choose_in_picker(FILE_PICKER_TITLE, pgn, "3-file"));
         snapshot("3-file-picked");
 
         click_control_at(dialog, 5, 25, 100, 15);
-        const std::optional<std::string> folder_picker = wait_for_window(FOLDER_PICKER_TITLE);
-        ASSERT_TRUE(folder_picker.has_value());
-        ASSERT_TRUE(choose_in_picker(*folder_picker, FOLDER_PICKER_TITLE, folder));
+        ASSERT_TRUE(wait_for_window(FOLDER_PICKER_TITLE).has_value());
+        ASSERT_TRUE(choose_in_picker(FOLDER_PICKER_TITLE, folder, "4-folder"));
         snapshot("4-folder-picked");
     }
 
@@ -290,9 +393,8 @@ TEST_F(RealWindowTest, PicksBothPathsSetsTheListAndStartsTheCompiler)
 
     const std::optional<std::string> window = wait_for_window(DIALOG_TITLE);
     ASSERT_TRUE(window.has_value()) << read_file(log());
-    std::this_thread::sleep_for(SETTLE);
+    const Geometry dialog = centred_dialog(*window);
     snapshot("1-started");
-    const Geometry dialog = geometry_of(*window);
     EXPECT_EQ(dialog.width, horizontal_pixels(330, units));
     EXPECT_EQ(dialog.height, vertical_pixels(100, units));
     EXPECT_EQ(dialog.x, (SCREEN_WIDTH - dialog.width) / 2);
@@ -300,18 +402,17 @@ TEST_F(RealWindowTest, PicksBothPathsSetsTheListAndStartsTheCompiler)
 
     // The create button is disabled: a click on it does nothing.
     click_control_at(dialog, 50, 80, 100, 15);
-    EXPECT_FALSE(window_gone(DIALOG_TITLE, SETTLE));
+    EXPECT_TRUE(wait_until_settled());
+    EXPECT_FALSE(window_gone(DIALOG_TITLE, 0ms));
     EXPECT_FALSE(wait_for_record(bin, 0ms).has_value());
 
     pick_both(dialog, games.string(), books.string());
-    // The list opens with a click on its closed box (the top of its rectangle); the keyboard
-    // takes its last entry, 99 plies.
+    // The list opens with a click on its closed box (the top of its rectangle); once its popup is
+    // shown, holding the keyboard, the keys take its last entry, 99 plies.
     click_control_at(dialog, 5, 50, 100, 10);
-    std::this_thread::sleep_for(SETTLE);
-    run_xdotool({"key", "End"});
-    std::this_thread::sleep_for(300ms);
-    run_xdotool({"key", "Return"});
-    std::this_thread::sleep_for(SETTLE);
+    ASSERT_TRUE(wait_for(LIST_POPUP_SEARCH).has_value()) << "the list did not open";
+    run_xdotool({"key", "End", "Return"});
+    ASSERT_TRUE(gone(LIST_POPUP_SEARCH, WINDOW_DEADLINE)) << "the list stayed open";
     snapshot("5-list-set");
 
     click_control_at(dialog, 50, 80, 100, 15);
@@ -335,18 +436,16 @@ TEST_F(RealWindowTest, AMissingCompilerIsReportedInABoxAndTheProgramEndsWithZero
     start_tomecraft("/usr/bin:/bin");
     const std::optional<std::string> window = wait_for_window(DIALOG_TITLE);
     ASSERT_TRUE(window.has_value()) << read_file(log());
-    std::this_thread::sleep_for(SETTLE);
-    const Geometry dialog = geometry_of(*window);
+    const Geometry dialog = centred_dialog(*window);
     pick_both(dialog, games.string(), scratch.path().string());
     click_control_at(dialog, 50, 80, 100, 15);
     // The message box says it over the dialog; the program ends once it is closed.
     const std::optional<std::string> box = wait_for_window(MESSAGE_BOX_TITLE);
     ASSERT_TRUE(box.has_value()) << read_file(log());
-    std::this_thread::sleep_for(SETTLE);
+    EXPECT_TRUE(wait_until_settled());
     snapshot("5-message-box");
     EXPECT_FALSE(window_gone(DIALOG_TITLE, 0ms)) << "the dialog went before the box was closed";
-    focus(*box);
-    run_xdotool({"key", "Return"});
+    EXPECT_TRUE(send_while_open(MESSAGE_BOX_TITLE, {"key", "Return"}));
     EXPECT_EQ(wait_for_exit(), 0);
     EXPECT_NE(read_file(log()).find("tomecraft: cannot start Tomepress.exe: not found in tomecraft's folder or on PATH\n"),
               std::string::npos)
