@@ -28,7 +28,7 @@ std::string thinking_lines(long count)
 {
     std::string lines;
     for (long i = 0; i < count; ++i) {
-        lines += "9 25 120 " + std::to_string(i) + " e2e4 e7e5 g1f3 b8c6 f1b5 a7a6\n";
+        lines += thinking_line(i) + "\n";
     }
     return lines + "done\n";
 }

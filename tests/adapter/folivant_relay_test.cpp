@@ -101,8 +101,6 @@ TEST_F(FolivantRelay, EngineOutputPassesUnchangedWhateverItHolds)
     ASSERT_TRUE(run->wait_for_exit(EXIT_TIMEOUT));
 }
 
-std::string thinking_line(long i) { return "9 25 120 " + std::to_string(i) + " e2e4 e7e5 g1f3 b8c6 f1b5 a7a6"; }
-
 // The engine's lines pour out while folivant answers lines of its own in book mode: each line
 // the interface reads is one of the two kinds, whole, and each arrives once, in order. Thinking
 // lines come many to a write; a megabyte line goes out in pieces.

@@ -73,6 +73,12 @@ inline bool process_alive(int pid)
     return status && state != "Z";
 }
 
+// The fake engine's thinking line number `i` (lines-on=WORD), without its line end.
+inline std::string thinking_line(long i)
+{
+    return "9 25 120 " + std::to_string(i) + " e2e4 e7e5 g1f3 b8c6 f1b5 a7a6";
+}
+
 // True when the pipe that process `pid` holds as descriptor `fd` is full: a write to it waits
 // for room. Seen through a write end of our own, opened and closed again at once.
 inline bool pipe_is_full(int pid, int fd)
